@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+struct AnimationState;
+
+// +1 or −1, biased toward the middle of 0 … 255 so colours do not stick.
+int32_t RandomSign(int32_t value);
+
+// One component of trail position `from`, stepped by ±changeAmount, becomes
+// that component of position `to`; the other two are copied.
+void ColourStep(AnimationState& state, int32_t from, int32_t to);
+
+void InitTrailColours(AnimationState& state);
+void DriftColours(AnimationState& state);
+
+// 0x00BBGGRR, each component clamped to 0 … 255.
+uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue);
+
+// tailColourMode values.
+constexpr int32_t kFadeMode = 0;
+constexpr int32_t kRandomWalkMode = 1;

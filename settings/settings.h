@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// The five persisted settings.
+struct Settings {
+  int32_t lineCount = 150;
+  int32_t fineness = 900;
+  int32_t headColourDrift = 1;
+  int32_t tailColourMode = 1;
+  int32_t changeAmount = 8;
+};
+
+// The process-wide record that the saver reads at start and the settings
+// dialog stores on OK.
+extern Settings settings;
+
+// One row per setting, in the order the file is read and written.  Keys,
+// defaults and ranges come from here for every front end.
+struct SettingDescription {
+  const char* keyUtf8;
+  const char* keyCp932;  // the bytes that stand in the INI file
+  int32_t Settings::*field;
+  int32_t defaultValue;
+  int32_t minimum;  // the range the settings dialog enforces
+  int32_t maximum;
+  int32_t pageStep;  // scroll-bar page; 0 for the two modes, which have no bar
+};
+
+extern const std::array<SettingDescription, 5> kSettingTable;
+
+const SettingDescription& DescriptionOf(int32_t Settings::*field);
+
+// The file, its section and the program's name.  The section and the file
+// name are the program's name; the file is always written in code page 932.
+constexpr const char* kProgramNameUtf8 = "ゆらぽん";
+constexpr const char* kSectionCp932 = "\x82\xe4\x82\xe7\x82\xdb\x82\xf1";
+constexpr const char* kIniFileNameUtf8 = "ゆらぽん.ini";
+
+int32_t ClampToRange(int32_t value, int32_t minimum, int32_t maximum);
+
+// A hand-edited file may hold values that would divide by zero or exhaust
+// memory; the animation runs on this copy, while the record, the file and the
+// dialog keep what was stored.
+Settings ClampForAnimation(const Settings& stored);

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "animation/colours.h"
+#include "animation/random.h"
+#include "animation/ribbon.h"
+
+namespace {
+
+Settings Colours(int32_t lineCount, int32_t drift, int32_t mode, int32_t change) {
+  Settings s;
+  s.lineCount = lineCount;
+  s.fineness = 100;
+  s.headColourDrift = drift;
+  s.tailColourMode = mode;
+  s.changeAmount = change;
+  return s;
+}
+
+bool IsBlack(const Segment& s) { return s.red == 0 && s.green == 0 && s.blue == 0; }
+
+}  // namespace
+
+TEST(ColourRef, ClampsEachComponentAndPacksRedLow) {
+  struct Row { int32_t r, g, b; uint32_t expected; };
+  const Row rows[] = {
+      {0, 0, 0, 0x000000},       {255, 0, 0, 0x0000FF},       {0, 255, 0, 0x00FF00},
+      {0, 0, 255, 0xFF0000},     {258, -7, 128, 0x8000FF},    {-1, 256, 1000, 0xFFFF00},
+      {0x12, 0x34, 0x56, 0x563412},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ToColorRef(row.r, row.g, row.b), row.expected) << row.r << "," << row.g << "," << row.b;
+  }
+}
+
+TEST(ColourSign, RisesUnlessAboveTheDrawAndTiesRise) {
+  // After seed 1 the first draw is 41, so r = 41.
+  struct Row { int32_t value; int32_t sign; };
+  const Row rows[] = {{-50, 1}, {0, 1}, {40, 1}, {41, 1}, {42, -1}, {255, -1}, {256, -1}, {300, -1}};
+  for (const Row& row : rows) {
+    RandomSeed(1);
+    EXPECT_EQ(RandomSign(row.value), row.sign) << row.value;
+  }
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(RandomSign(0), 1);
+    EXPECT_EQ(RandomSign(256), -1);
+  }
+}
+
+TEST(ColourInit, HeadStartsAt128OrMoreFromTheFirstThreeDraws) {
+  AnimationState state;
+  RandomSeed(1);
+  StartRibbon(state, 64, 48, Colours(4, 0, 0, 8));
+  EXPECT_EQ(Head(state).red, 128 + 41 % 128);
+  EXPECT_EQ(Head(state).green, 128 + 18467 % 128);
+  EXPECT_EQ(Head(state).blue, 128 + 6334 % 128);
+  for (uint32_t seed = 0; seed < 200; ++seed) {
+    RandomSeed(seed);
+    StartRibbon(state, 64, 48, Colours(4, 0, 1, 8));
+    for (int32_t c : {Head(state).red, Head(state).green, Head(state).blue}) {
+      EXPECT_GE(c, 128);
+      EXPECT_LE(c, 255);
+    }
+  }
+}
+
+TEST(ColourInit, FadeGivesEachPositionItsFractionOfTheHead) {
+  AnimationState state;
+  RandomSeed(42);
+  StartRibbon(state, 64, 48, Colours(7, 0, 0, 8));
+  const Segment head = Head(state);
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(state.trail[k].red, head.red * k / 7) << k;
+    EXPECT_EQ(state.trail[k].green, head.green * k / 7) << k;
+    EXPECT_EQ(state.trail[k].blue, head.blue * k / 7) << k;
+  }
+  EXPECT_TRUE(IsBlack(state.trail[0]));
+}
+
+TEST(ColourInit, RandomWalkNeighboursDifferByOneStepInOneComponent) {
+  for (int32_t change : {1, 8, 64}) {
+    AnimationState state;
+    RandomSeed(static_cast<uint32_t>(change));
+    StartRibbon(state, 64, 48, Colours(50, 0, 1, change));
+    EXPECT_TRUE(IsBlack(state.trail[0]));
+    for (int k = 1; k < 50; ++k) {
+      const Segment& older = state.trail[k];
+      const Segment& newer = state.trail[k + 1];
+      const int32_t differences[] = {older.red - newer.red, older.green - newer.green, older.blue - newer.blue};
+      int changed = 0;
+      for (int32_t d : differences) {
+        if (d != 0) {
+          ++changed;
+          EXPECT_EQ(std::abs(d), change) << "position " << k;
+        }
+      }
+      EXPECT_EQ(changed, 1) << "position " << k;
+    }
+  }
+}
+
+TEST(ColourInit, SingleLineRandomWalkKeepsTheHeadColour) {
+  AnimationState state;
+  RandomSeed(1);
+  StartRibbon(state, 64, 48, Colours(1, 0, 1, 8));
+  EXPECT_TRUE(IsBlack(state.trail[0]));
+  EXPECT_EQ(Head(state).red, 128 + 41 % 128);
+  RandomSeed(1);
+  EXPECT_EQ(RandomNext(), 41) << "random walk of one line must draw nothing past the head";
+}
+
+TEST(ColourDrift, OldestPositionStaysBlackInEveryModeAndStep) {
+  for (int32_t mode : {0, 1, 2}) {
+    for (int32_t change : {1, 3, 8, 64}) {
+      AnimationState state;
+      RandomSeed(static_cast<uint32_t>(mode * 100 + change));
+      StartRibbon(state, 64, 48, Colours(20, 1, mode, change));
+      for (int frame = 0; frame < 2000; ++frame) {
+        AdvanceRibbon(state);
+        ASSERT_TRUE(IsBlack(state.trail[0])) << "mode " << mode << " change " << change << " frame " << frame;
+      }
+    }
+  }
+}
+
+TEST(ColourDrift, RandomWalkWithStepOneOrTwoNeverMoves) {
+  for (int32_t change : {1, 2}) {
+    AnimationState state;
+    RandomSeed(77);
+    StartRibbon(state, 64, 48, Colours(30, 1, 1, change));
+    const std::vector<Segment> start = state.trail;
+    for (int frame = 0; frame < 3000; ++frame) AdvanceRibbon(state);
+    for (size_t k = 0; k < start.size(); ++k) {
+      EXPECT_EQ(state.trail[k].red, start[k].red) << "change " << change << " position " << k;
+      EXPECT_EQ(state.trail[k].green, start[k].green);
+      EXPECT_EQ(state.trail[k].blue, start[k].blue);
+    }
+  }
+}
+
+TEST(ColourDrift, RandomWalkWithStepThreeMovesByAtMostOneKeepingOffsets) {
+  AnimationState state;
+  RandomSeed(78);
+  StartRibbon(state, 64, 48, Colours(30, 1, 1, 3));
+  bool moved = false;
+  for (int frame = 0; frame < 500; ++frame) {
+    const std::vector<Segment> before = state.trail;
+    AdvanceRibbon(state);
+    const int32_t shift[] = {Head(state).red - before[30].red, Head(state).green - before[30].green,
+                             Head(state).blue - before[30].blue};
+    for (int32_t s : shift) {
+      ASSERT_LE(std::abs(s), 1);
+      if (s != 0) moved = true;
+    }
+    for (int k = 1; k < 30; ++k) {
+      ASSERT_EQ(state.trail[k].red - before[k].red, shift[0]);
+      ASSERT_EQ(state.trail[k].green - before[k].green, shift[1]);
+      ASSERT_EQ(state.trail[k].blue - before[k].blue, shift[2]);
+    }
+  }
+  EXPECT_TRUE(moved);
+}
+
+TEST(ColourDrift, FadeHeadStepsByTheChangeAmountAndMayLeaveTheRange) {
+  AnimationState state;
+  RandomSeed(5);
+  StartRibbon(state, 64, 48, Colours(10, 1, 0, 8));
+  int32_t lowest = 255, highest = 0;
+  for (int frame = 0; frame < 20000; ++frame) {
+    const Segment before = Head(state);
+    AdvanceRibbon(state);
+    const Segment& head = Head(state);
+    const int32_t total = std::abs(head.red - before.red) + std::abs(head.green - before.green) +
+                          std::abs(head.blue - before.blue);
+    ASSERT_EQ(total, 8);
+    for (int32_t c : {head.red, head.green, head.blue}) {
+      lowest = std::min(lowest, c);
+      highest = std::max(highest, c);
+      ASSERT_LE(c, 255 + 8);
+      ASSERT_GE(c, 1 - 8);
+    }
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(state.trail[k].red, head.red * k / 10);
+  }
+  EXPECT_LT(lowest, 128) << "drift wanders down as well as up";
+}
+
+TEST(ColourDrift, NoDriftKeepsColoursForTheWholeRun) {
+  for (int32_t drift : {0, 2, -1}) {
+    AnimationState state;
+    RandomSeed(12);
+    StartRibbon(state, 64, 48, Colours(15, drift, 1, 8));
+    const std::vector<Segment> start = state.trail;
+    for (int frame = 0; frame < 300; ++frame) AdvanceRibbon(state);
+    for (size_t k = 0; k < start.size(); ++k) EXPECT_EQ(state.trail[k].green, start[k].green);
+  }
+}

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "animation/random.h"
+#include "animation/ribbon.h"
+
+namespace {
+
+Settings Make(int32_t lineCount, int32_t fineness, int32_t drift = 0, int32_t mode = 0, int32_t change = 8) {
+  Settings s;
+  s.lineCount = lineCount;
+  s.fineness = fineness;
+  s.headColourDrift = drift;
+  s.tailColourMode = mode;
+  s.changeAmount = change;
+  return s;
+}
+
+// Whether a frame drew random numbers: reseed before it, and see whether the
+// generator still gives seed 1's first value afterwards.
+bool FrameDraws(AnimationState& state) {
+  RandomSeed(1);
+  AdvanceRibbon(state);
+  return RandomNext() != 41;
+}
+
+}  // namespace
+
+TEST(RibbonTables, Fineness900EntriesAreTheKnownOnes) {
+  AnimationState state;
+  RandomSeed(7);
+  StartRibbon(state, 640, 480, Make(150, 900));
+  ASSERT_EQ(state.sineTable.size(), 900u);
+  struct Row { const char* what; const std::vector<int32_t>& table; int index; int32_t value; };
+  const Row rows[] = {
+      {"sin 75", state.sineTable, 75, 512},       {"cos 150", state.cosineTable, 150, 511},
+      {"cos 300", state.cosineTable, 300, -512},  {"sin 225", state.sineTable, 225, 1024},
+      {"cos 225", state.cosineTable, 225, 0},     {"sin 450", state.sineTable, 450, 0},
+      {"cos 450", state.cosineTable, 450, -1024}, {"sin 0", state.sineTable, 0, 0},
+      {"cos 0", state.cosineTable, 0, 1024},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.table[row.index], row.value) << row.what;
+}
+
+TEST(RibbonTables, TruncationTowardZeroNotFloor) {
+  // Flooring would make every negative non-integral entry one smaller; the
+  // second half of the sine table must never be below −1024 nor hit it early.
+  AnimationState state;
+  StartRibbon(state, 640, 480, Make(10, 900));
+  int negatives = 0;
+  for (int i = 451; i < 900; ++i) {
+    if (state.sineTable[i] < 0) ++negatives;
+    EXPECT_GE(state.sineTable[i], -1024);
+  }
+  EXPECT_EQ(state.sineTable[675], -1024);
+  EXPECT_EQ(state.sineTable[674], -1023);
+  EXPECT_EQ(negatives, 449);
+}
+
+TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
+  AnimationState state;
+  RandomSeed(3);
+  StartRibbon(state, 200, 100, Make(5, 100));
+  EXPECT_EQ(state.phaseOffset, 33);
+  std::vector<int> drawingFrames;
+  for (int frame = 0; frame < 303; ++frame) {
+    if (FrameDraws(state)) drawingFrames.push_back(frame);
+  }
+  EXPECT_EQ(drawingFrames, (std::vector<int>{0, 67, 101, 168, 202, 269}));
+}
+
+TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
+  AnimationState state;
+  StartRibbon(state, 200, 100, Make(5, 100));
+  RandomSeed(1);  // draws 41, 18467: multipliers 2 and 3
+  AdvanceRibbon(state);
+  EXPECT_EQ(state.multiplierAX, 41 % 5 + 1);
+  EXPECT_EQ(state.multiplierAY, 18467 % 5 + 1);
+  EXPECT_EQ(state.multiplierBX, 1);
+  EXPECT_EQ(state.multiplierBY, 1);
+}
+
+TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
+  for (int32_t fineness : {100, 101, 900, 4999}) {
+    AnimationState state;
+    RandomSeed(static_cast<uint32_t>(fineness));
+    StartRibbon(state, 640, 481, Make(3, fineness));
+    const int32_t t = fineness;
+    const int32_t bottom = 2 * state.centreY;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      for (int32_t frame = 0; frame <= t; ++frame) {
+        AdvanceRibbon(state);
+        const Segment& head = Head(state);
+        if (frame == 0 || frame == t) {
+          EXPECT_EQ(head.x1, state.centreX) << "fineness " << fineness << " frame " << frame;
+          EXPECT_EQ(head.y1, bottom) << "fineness " << fineness << " frame " << frame;
+        }
+        if (frame == t - state.phaseOffset) {
+          EXPECT_EQ(head.x2, state.centreX) << "fineness " << fineness << " frame " << frame;
+          EXPECT_EQ(head.y2, bottom) << "fineness " << fineness << " frame " << frame;
+        }
+      }
+    }
+  }
+}
+
+TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
+  AnimationState state;
+  RandomSeed(11);
+  StartRibbon(state, 320, 240, Make(4, 100));
+  int stills = 0;
+  Segment previous = Head(state);
+  for (int frame = 0; frame < 101 * 3; ++frame) {
+    AdvanceRibbon(state);
+    const Segment& head = Head(state);
+    const bool still = head.x1 == previous.x1 && head.y1 == previous.y1 && head.x2 == previous.x2 &&
+                       head.y2 == previous.y2;
+    if (still) {
+      ++stills;
+      EXPECT_EQ(state.frameCounter, 1) << "the repeat is the frame after t = T, that is t = 0";
+    }
+    previous = head;
+  }
+  EXPECT_EQ(stills, 2);  // the first cycle's start has no earlier head to repeat
+}
+
+TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
+  AnimationState state;
+  RandomSeed(5);
+  StartRibbon(state, 300, 200, Make(3, 100));
+  AdvanceRibbon(state);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(state.trail[k].x1, 0);
+    EXPECT_EQ(state.trail[k].y2, 0);
+  }
+  std::vector<Segment> heads;
+  for (int i = 0; i < 10; ++i) {
+    heads.push_back(Head(state));
+    AdvanceRibbon(state);
+  }
+  // After the loop the head is the 11th position; trail[3 - j] is the head of j frames ago.
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(state.trail[3 - j].x1, heads[10 - j].x1);
+    EXPECT_EQ(state.trail[3 - j].y1, heads[10 - j].y1);
+    EXPECT_EQ(state.trail[3 - j].x2, heads[10 - j].x2);
+    EXPECT_EQ(state.trail[3 - j].y2, heads[10 - j].y2);
+  }
+}
+
+TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
+  for (auto [width, height] : {std::pair{101, 75}, std::pair{1, 1}, std::pair{152, 112}, std::pair{1919, 1079}}) {
+    AnimationState state;
+    RandomSeed(static_cast<uint32_t>(width));
+    StartRibbon(state, width, height, Make(2, 100));
+    EXPECT_EQ(state.centreX, width / 2);
+    EXPECT_EQ(state.centreY, height / 2);
+    for (int frame = 0; frame < 500; ++frame) {
+      AdvanceRibbon(state);
+      const Segment& h = Head(state);
+      for (int32_t x : {h.x1, h.x2}) {
+        ASSERT_GE(x, 0);
+        ASSERT_LE(x, 2 * state.centreX);
+      }
+      for (int32_t y : {h.y1, h.y2}) {
+        ASSERT_GE(y, 0);
+        ASSERT_LE(y, 2 * state.centreY);
+      }
+    }
+  }
+}
+
+TEST(RibbonGeometry, FirstCycleEndPointBRunsTheInscribedEllipse) {
+  AnimationState state;
+  RandomSeed(9);
+  StartRibbon(state, 400, 200, Make(2, 900));
+  AdvanceRibbon(state);
+  // t = 0: B at sample phaseOffset = 300 with both multipliers 1.
+  EXPECT_EQ(Head(state).x2, 200 + (state.sineTable[300] * 200) / 1024);
+  EXPECT_EQ(Head(state).y2, 100 + (-512 * 100) / 1024);  // cos 300 is −512: a quarter up
+  EXPECT_EQ(Head(state).y2, 50);
+}
+
+TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
+  struct Row { Settings stored; int32_t lineCount, fineness, changeAmount; };
+  const Row rows[] = {
+      {Make(-5, 900), 1, 900, 8},
+      {Make(0, 900), 1, 900, 8},
+      {Make(2147483647, 900), 999, 900, 8},
+      {Make(150, 0), 150, 100, 8},
+      {Make(150, -1), 150, 100, 8},
+      {Make(150, 5000), 150, 4999, 8},
+      {Make(150, 2147483647), 150, 4999, 8},
+      {Make(150, 900, 1, 1, 0), 150, 900, 1},
+      {Make(150, 900, 1, 1, -3), 150, 900, 1},
+      {Make(150, 900, 1, 1, 65), 150, 900, 64},
+      {Make(999, 4999, 1, 1, 64), 999, 4999, 64},
+  };
+  for (const Row& row : rows) {
+    AnimationState state;
+    RandomSeed(1);
+    StartRibbon(state, 64, 48, row.stored);
+    EXPECT_EQ(state.lineCount, row.lineCount);
+    EXPECT_EQ(state.fineness, row.fineness);
+    EXPECT_EQ(state.changeAmount, row.changeAmount);
+    EXPECT_EQ(state.trail.size(), static_cast<size_t>(row.lineCount) + 1);
+    EXPECT_EQ(state.sineTable.size(), static_cast<size_t>(row.fineness));
+    for (int frame = 0; frame < 20; ++frame) AdvanceRibbon(state);
+  }
+}
+
+TEST(RibbonSettings, ModesAreUsedAsStored) {
+  AnimationState state;
+  StartRibbon(state, 64, 48, Make(10, 100, 2, 2, 8));
+  EXPECT_EQ(state.headColourDrift, 2);
+  EXPECT_EQ(state.tailColourMode, 2);
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings.h"
+
+#ifndef _WIN32
+#include <iconv.h>
+
+namespace {
+std::string ToCp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string in = utf8, out(64, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(result, static_cast<size_t>(-1)) << utf8;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+}  // namespace
+
+TEST(SettingsTable, FileBytesAreTheCodePage932FormOfTheNames) {
+  for (const SettingDescription& row : kSettingTable) EXPECT_EQ(row.keyCp932, ToCp932(row.keyUtf8)) << row.keyUtf8;
+  EXPECT_EQ(kSectionCp932, ToCp932(kProgramNameUtf8));
+}
+#endif
+
+TEST(SettingsTable, DefaultsAndRangesAreTheDialogs) {
+  struct Row { int32_t Settings::*field; const char* key; int32_t defaultValue, minimum, maximum; };
+  const Row rows[] = {
+      {&Settings::lineCount, "線の数", 150, 1, 999},
+      {&Settings::fineness, "細かさ", 900, 100, 4999},
+      {&Settings::headColourDrift, "先頭色", 1, 0, 1},
+      {&Settings::tailColourMode, "最後尾色", 1, 0, 1},
+      {&Settings::changeAmount, "変化量", 8, 1, 64},
+  };
+  ASSERT_EQ(kSettingTable.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    const SettingDescription& row = kSettingTable[i];
+    EXPECT_EQ(row.field, rows[i].field) << "file order, row " << i;
+    EXPECT_STREQ(row.keyUtf8, rows[i].key);
+    EXPECT_EQ(row.defaultValue, rows[i].defaultValue) << row.keyUtf8;
+    EXPECT_EQ(row.minimum, rows[i].minimum) << row.keyUtf8;
+    EXPECT_EQ(row.maximum, rows[i].maximum) << row.keyUtf8;
+    EXPECT_EQ(Settings{}.*row.field, row.defaultValue) << "a fresh record holds the defaults";
+  }
+}
+
+TEST(SettingsClamp, OnlyTheThreeNumbersAreClamped) {
+  Settings stored;
+  stored.lineCount = -1;
+  stored.fineness = 2147483647;
+  stored.headColourDrift = 7;
+  stored.tailColourMode = -2;
+  stored.changeAmount = 0;
+  const Settings used = ClampForAnimation(stored);
+  EXPECT_EQ(used.lineCount, 1);
+  EXPECT_EQ(used.fineness, 4999);
+  EXPECT_EQ(used.changeAmount, 1);
+  EXPECT_EQ(used.headColourDrift, 7);
+  EXPECT_EQ(used.tailColourMode, -2);
+  EXPECT_EQ(stored.lineCount, -1) << "the stored record keeps its value";
+}
