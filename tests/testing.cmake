@@ -12,6 +12,8 @@ if(WIN32)
 
   add_test(NAME wine_prefix COMMAND ${YURAPON_SCRIPTS}/wine-prefix ${YURAPON_WINEPREFIX})
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  add_test(NAME wine_stop COMMAND ${YURAPON_SCRIPTS}/wine-stop ${YURAPON_WINEPREFIX})
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 endif()
 
 # The environment every Windows test runs with; LOCALE picks the Unix locale,
@@ -40,7 +42,7 @@ function(yurapon_wine_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "BOTH_LOCALES;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:yurapon_resources>)
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/wine_main.cpp $<TARGET_OBJECTS:yurapon_resources>)
   target_link_libraries(${name} PRIVATE yurapon_shell GTest::gtest ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(NOT ARG_TIMEOUT)

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "animation/colours.h"
+#include "animation/saver_window.h"
+#include "scrnsave/scrnsave.h"
+#include "settings/settings_store.h"
+#include "support/message_pump.h"
+
+namespace {
+
+// A plain top-level window of a known client size to host the saver window
+// as Windows hosts the preview.
+HWND MakeHost(int clientWidth, int clientHeight) {
+  WNDCLASSW c = {};
+  c.lpfnWndProc = DefWindowProcW;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"YuraponTestHost";
+  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RegisterClassW(&c);
+  RECT r = {0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&r, WS_POPUP, FALSE);
+  HWND host = CreateWindowExW(0, c.lpszClassName, L"host", WS_POPUP | WS_VISIBLE, 10, 10, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, c.hInstance, nullptr);
+  PumpFor(50);
+  return host;
+}
+
+// Points a file of settings at the animation: the test owns the profile.
+void StoreSettings(int32_t lineCount, int32_t fineness, int32_t drift, int32_t mode) {
+  settings = Settings{};
+  settings.lineCount = lineCount;
+  settings.fineness = fineness;
+  settings.headColourDrift = drift;
+  settings.tailColourMode = mode;
+  WriteSettings();
+}
+
+double DistanceToSegment(double px, double py, const Segment& s) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double lengthSquared = dx * dx + dy * dy;
+  double t = lengthSquared == 0 ? 0 : ((px - s.x1) * dx + (py - s.y1) * dy) / lengthSquared;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
+}
+
+// The low word of a GDI handle is its slot in the process's handle table.
+unsigned Slot(HGDIOBJ object) { return LOWORD(reinterpret_cast<uintptr_t>(object)); }
+
+unsigned NextPenSlot() {
+  HPEN probe = CreatePen(PS_SOLID, 1, 0);
+  const unsigned slot = Slot(probe);
+  DeleteObject(probe);
+  return slot;
+}
+
+class SaverWindow : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (host_) DestroyWindow(host_);
+    PumpFor(20);
+    DeleteFileW(SettingsWritePath().c_str());
+  }
+
+  HWND Start(int width, int height) {
+    host_ = MakeHost(width, height);
+    RECT client;
+    GetClientRect(host_, &client);
+    saver_ = CreateScreenSaverWindow(SaverMode::Preview, host_, client);
+    return saver_;
+  }
+
+  // Runs frames until the frame counter shows `frames` frames drawn.
+  bool RunFrames(int frames) {
+    const AnimationState& a = CurrentAnimation();
+    const int fineness = a.fineness;
+    int drawn = 0, last = a.frameCounter;
+    return PumpUntil(
+        [&] {
+          if (a.frameCounter != last) {
+            drawn += (a.frameCounter - last + fineness + 1) % (fineness + 1);
+            last = a.frameCounter;
+          }
+          return drawn >= frames;
+        },
+        60000);
+  }
+
+  HWND host_ = nullptr;
+  HWND saver_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaverWindow, FillsThePreviewParentAndDrawsTheHeadInItsColour) {
+  StoreSettings(3, 100, 0, 0);
+  ASSERT_NE(Start(201, 151), nullptr);
+  EXPECT_EQ(hMainWindow, saver_);
+  RECT client;
+  GetClientRect(saver_, &client);
+  EXPECT_EQ(client.right, 201);
+  EXPECT_EQ(client.bottom, 151);
+  EXPECT_EQ(CurrentAnimation().centreX, 100);
+  EXPECT_EQ(CurrentAnimation().centreY, 75);
+  wchar_t className[64];
+  GetClassNameW(saver_, className, 64);
+  EXPECT_STREQ(className, L"WindowsScreenSaverClass");
+
+  int checked = 0;
+  for (int round = 0; round < 40 && checked < 10; ++round) {
+    ASSERT_TRUE(RunFrames(1 + round % 3));
+    const AnimationState& a = CurrentAnimation();
+    const Segment head = Head(a);
+    if (head.x1 >= 201 || head.y1 >= 151 || (head.x1 == head.x2 && head.y1 == head.y2)) continue;
+    HDC dc = GetDC(saver_);
+    const COLORREF pixel = GetPixel(dc, head.x1, head.y1);
+    ReleaseDC(saver_, dc);
+    EXPECT_EQ(pixel, ToColorRef(head.red, head.green, head.blue)) << "head at " << head.x1 << "," << head.y1;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+TEST_F(SaverWindow, TheOldestPositionIsErasedToBlack) {
+  StoreSettings(1, 100, 0, 0);
+  ASSERT_NE(Start(160, 120), nullptr);
+  int checked = 0;
+  for (int round = 0; round < 60 && checked < 10; ++round) {
+    ASSERT_TRUE(RunFrames(1));
+    const AnimationState& a = CurrentAnimation();
+    const Segment old = a.trail[0];
+    const Segment head = Head(a);
+    // A point on the erased line well away from the head's line.
+    const double mx = (old.x1 + old.x2) / 2.0, my = (old.y1 + old.y2) / 2.0;
+    const int x = static_cast<int>(mx), y = static_cast<int>(my);
+    if (x >= 160 || y >= 120 || DistanceToSegment(x, y, head) < 3) continue;
+    if (old.x1 == old.x2 && old.y1 == old.y2) continue;
+    HDC dc = GetDC(saver_);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(saver_, dc);
+    EXPECT_EQ(pixel, RGB(0, 0, 0)) << "erased line at " << x << "," << y;
+    ++checked;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
+  StoreSettings(20, 100, 1, 1);
+  ASSERT_NE(Start(101, 61), nullptr);
+  ASSERT_TRUE(RunFrames(150));
+  for (const Segment& s : CurrentAnimation().trail) {
+    for (int32_t x : {s.x1, s.x2}) {
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x, 100);
+    }
+  }
+}
+
+TEST_F(SaverWindow, ThousandsOfFramesLeakNoPen) {
+  // The detector itself: pens that are not deleted take new slots.
+  const unsigned before = NextPenSlot();
+  HPEN leaked[200];
+  for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
+  EXPECT_GE(NextPenSlot(), before + 200) << "a leak must move the next free slot";
+  for (HPEN pen : leaked) DeleteObject(pen);
+
+  StoreSettings(50, 100, 1, 1);
+  ASSERT_NE(Start(120, 90), nullptr);
+  ASSERT_TRUE(RunFrames(20));
+  const unsigned start = NextPenSlot();
+  ASSERT_TRUE(RunFrames(3000));  // 153,000 pens created and deleted
+  EXPECT_LE(NextPenSlot(), start + 8);
+}
+
+TEST_F(SaverWindow, DestroyingTheParentEndsTheAnimationAndPostsQuit) {
+  StoreSettings(5, 100, 0, 0);
+  ASSERT_NE(Start(80, 60), nullptr);
+  ASSERT_TRUE(RunFrames(5));
+  DestroyWindow(host_);
+  host_ = nullptr;
+  EXPECT_FALSE(IsWindow(saver_));
+  EXPECT_TRUE(CurrentAnimation().trail.empty());
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 0u);
+}

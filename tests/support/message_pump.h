@@ -1,0 +1,28 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+
+// Dispatches this thread's messages until `done` holds or `timeoutMs` passes.
+// Returns whether `done` held.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
+// Dispatches messages for a while, for windows to settle.
+inline void PumpFor(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  PumpUntil([&] { return GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
+}
