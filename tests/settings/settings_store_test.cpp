@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+#include "support/files.h"
+
+namespace {
+
+Settings Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  Settings s;
+  s.lineCount = a;
+  s.fineness = b;
+  s.headColourDrift = c;
+  s.tailColourMode = d;
+  s.changeAmount = e;
+  return s;
+}
+
+void ExpectSettings(const Settings& expected, const char* what) {
+  EXPECT_EQ(settings.lineCount, expected.lineCount) << what;
+  EXPECT_EQ(settings.fineness, expected.fineness) << what;
+  EXPECT_EQ(settings.headColourDrift, expected.headColourDrift) << what;
+  EXPECT_EQ(settings.tailColourMode, expected.tailColourMode) << what;
+  EXPECT_EQ(settings.changeAmount, expected.changeAmount) << what;
+}
+
+// The code page 932 bytes of UTF-8 text, so that fixtures can be written
+// readably here and compared with the file byte for byte.
+std::string Cp932(const std::string& utf8) {
+  const std::wstring wide = Widen(utf8);
+  const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(length > 0 ? length - 1 : 0, '\0');
+  if (length > 1) WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+  return bytes;
+}
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override { Clean(); }
+  static void Clean() {
+    DeleteFileW(SettingsWritePath().c_str());
+    RemoveDirectoryW(DirectoryOf(SettingsWritePath()).c_str());
+    DeleteFileW(LegacySettingsPath().c_str());
+    settings = Settings{};
+  }
+};
+
+}  // namespace
+
+TEST(SettingsStoreLocale, TheTestRunsInTheCodePageItWasAskedFor) {
+  const bool japanese = EnvironmentValue("YURAPON_LANG").rfind("ja_JP", 0) == 0;
+  EXPECT_EQ(GetACP() == 932, japanese) << "ACP " << GetACP();
+}
+
+TEST_F(SettingsStore, NoFileAnywhereGivesTheDefaultsAndCreatesNothing) {
+  settings = Values(1, 2, 3, 4, 5);
+  ReadSettings();
+  ExpectSettings(Values(150, 900, 1, 1, 8), "defaults");
+  EXPECT_FALSE(Exists(SettingsWritePath()));
+  EXPECT_FALSE(Exists(DirectoryOf(SettingsWritePath())));
+  EXPECT_FALSE(Exists(LegacySettingsPath()));
+}
+
+TEST_F(SettingsStore, TheFileLivesInTheUsersApplicationData) {
+  wchar_t appData[MAX_PATH];
+  ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+  EXPECT_EQ(SettingsWritePath(), std::wstring(appData) + L"\\ゆらぽん\\ゆらぽん.ini");
+}
+
+TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
+  settings = Values(123, 456, 0, 0, 9);
+  WriteSettings();
+  const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
+  ASSERT_FALSE(fixture.empty());
+  EXPECT_EQ(ReadBytes(SettingsWritePath()), fixture);
+  EXPECT_EQ(fixture, Cp932("[ゆらぽん]\r\n線の数=123\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n変化量=9\r\n"));
+
+  settings = Settings{};
+  ReadSettings();
+  ExpectSettings(Values(123, 456, 0, 0, 9), "read back");
+}
+
+TEST_F(SettingsStore, ValuesRoundTripWhateverTheyAre) {
+  const Settings rows[] = {
+      Values(150, 900, 1, 1, 8),
+      Values(-5, 0, 2, -1, 0),
+      Values(2147483647, -2147483647 - 1, 7, 2, 65),
+      Values(999, 4999, 0, 1, 64),
+  };
+  for (const Settings& row : rows) {
+    settings = row;
+    WriteSettings();
+    const std::string written = ReadBytes(SettingsWritePath());
+    settings = Settings{};
+    ReadSettings();
+    ExpectSettings(row, "round trip");
+    WriteSettings();
+    EXPECT_EQ(ReadBytes(SettingsWritePath()), written) << "writing what was read changes nothing";
+  }
+}
+
+TEST_F(SettingsStore, EveryWriteStoresAllFiveKeys) {
+  // A file that holds one key only gains the other four, changed or not.
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), Cp932("[ゆらぽん]\r\n細かさ=456\r\n")));
+  ReadSettings();
+  WriteSettings();
+  EXPECT_EQ(ReadBytes(SettingsWritePath()),
+            Cp932("[ゆらぽん]\r\n細かさ=456\r\n線の数=150\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"));
+}
+
+TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) {
+  ASSERT_TRUE(WriteBytes(LegacySettingsPath(), ReadBytes(SourceFile("tests/fixtures/windows-written.ini"))));
+  ReadSettings();
+  ExpectSettings(Values(123, 456, 0, 0, 9), "from the Windows directory");
+  EXPECT_FALSE(Exists(SettingsWritePath())) << "reading creates nothing";
+
+  settings.lineCount = 77;
+  WriteSettings();
+  EXPECT_TRUE(Exists(SettingsWritePath()));
+  EXPECT_EQ(ReadBytes(LegacySettingsPath()), ReadBytes(SourceFile("tests/fixtures/windows-written.ini")))
+      << "the old file is left as it was";
+  settings = Settings{};
+  ReadSettings();
+  ExpectSettings(Values(77, 456, 0, 0, 9), "from the user's file");
+}
+
+TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
+  struct Row { const char* what; std::string bytes; };
+  const Row rows[] = {
+      {"missing keys", Cp932("[ゆらぽん]\r\n変化量=3\r\n")},
+      {"empty values", Cp932("[ゆらぽん]\r\n線の数=\r\n細かさ=\r\n")},
+      {"other section", Cp932("[よそ]\r\n線の数=5\r\n")},
+      {"empty file", ""},
+      {"binary garbage", std::string("\x00\xff\xfe[\x82\xe4]\x90=\n\r\x01", 14)},
+      {"one 1 MB line", Cp932("[ゆらぽん]\r\n線の数=") + std::string(1 << 20, '9')},
+  };
+  const Settings expected[] = {Values(150, 900, 1, 1, 3), Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8),
+                               Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8)};
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), rows[i].bytes));
+    settings = Values(1, 2, 3, 4, 5);
+    ReadSettings();
+    if (i < sizeof expected / sizeof expected[0]) ExpectSettings(expected[i], rows[i].what);
+    EXPECT_EQ(settings.fineness, 900) << rows[i].what;
+  }
+}
