@@ -36,7 +36,8 @@ endfunction()
 
 # yurapon_wine_test(name [BOTH_LOCALES] [SERIAL] [TIMEOUT s] SOURCES source... [LIBS lib...])
 # Links the whole Windows shell and its resources into a test program.
-# SERIAL: the test owns the screen, mouse or keyboard while it runs.
+# Every such test runs alone (screen, pointer and settings file are shared);
+# SERIAL is accepted and says so explicitly.
 function(yurapon_wine_test name)
   if(NOT WIN32)
     return()
@@ -58,9 +59,9 @@ function(yurapon_wine_test name)
     add_test(NAME ${test} COMMAND ${name})
     _yurapon_wine_environment(${test} ${locale})
     set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-    if(ARG_SERIAL)
-      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display)
-    endif()
+    # Windows tests share one screen, one pointer and one settings file, so
+    # they take turns; core tests still run side by side.
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_session)
   endforeach()
   if(TARGET yurapon_scr)
     add_dependencies(${name} yurapon_scr)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "animation/colours.h"
 #include "animation/saver_window.h"
@@ -47,13 +49,18 @@ double DistanceToSegment(double px, double py, const Segment& s) {
 }
 
 // The low word of a GDI handle is its slot in the process's handle table.
-unsigned Slot(HGDIOBJ object) { return LOWORD(reinterpret_cast<uintptr_t>(object)); }
-
-unsigned NextPenSlot() {
-  HPEN probe = CreatePen(PS_SOLID, 1, 0);
-  const unsigned slot = Slot(probe);
-  DeleteObject(probe);
-  return slot;
+// Wine reuses freed slots and refuses new objects once about 60,000 are
+// alive, so leaked objects show as more slots in use: hold `count` new pens
+// at once and report the highest slot they take (or ~0u if any failed).
+unsigned HighestSlotFor(int count) {
+  std::vector<HPEN> pens(count);
+  unsigned highest = 0;
+  for (HPEN& pen : pens) {
+    pen = CreatePen(PS_SOLID, 1, 0);
+    highest = pen == nullptr ? ~0u : std::max(highest, static_cast<unsigned>(LOWORD(reinterpret_cast<uintptr_t>(pen))));
+  }
+  for (HPEN pen : pens) DeleteObject(pen);
+  return highest;
 }
 
 class SaverWindow : public ::testing::Test {
@@ -159,19 +166,19 @@ TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
 }
 
 TEST_F(SaverWindow, ThousandsOfFramesLeakNoPen) {
-  // The detector itself: pens that are not deleted take new slots.
-  const unsigned before = NextPenSlot();
-  HPEN leaked[200];
+  // The detector itself: 500 pens left alive push the probes 500 slots up.
+  const unsigned before = HighestSlotFor(1000);
+  std::vector<HPEN> leaked(500);
   for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
-  EXPECT_GE(NextPenSlot(), before + 200) << "a leak must move the next free slot";
+  EXPECT_GE(HighestSlotFor(1000), before + 400) << "a leak must show";
   for (HPEN pen : leaked) DeleteObject(pen);
 
   StoreSettings(50, 100, 1, 1);
   ASSERT_NE(Start(120, 90), nullptr);
   ASSERT_TRUE(RunFrames(20));
-  const unsigned start = NextPenSlot();
+  const unsigned start = HighestSlotFor(1000);
   ASSERT_TRUE(RunFrames(3000));  // 153,000 pens created and deleted
-  EXPECT_LE(NextPenSlot(), start + 8);
+  EXPECT_LE(HighestSlotFor(1000), start + 8);
 }
 
 TEST_F(SaverWindow, DestroyingTheParentEndsTheAnimationAndPostsQuit) {

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+#include "support/files.h"
+#include "support/message_pump.h"
+#include "support/saver_process.h"
+
+namespace {
+
+RECT Screen() {
+  return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+          GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+          GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+POINT Centre() {
+  const RECT s = Screen();
+  return {(s.left + s.right) / 2, (s.top + s.bottom) / 2};
+}
+
+void Send(DWORD mouseFlags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = mouseFlags;
+  SendInput(1, &input, sizeof input);
+}
+
+void PressKey(WORD key) {
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof inputs[0]);
+}
+
+// Runs the saver with the settings record's values stored, and keeps the
+// pointer still at the centre of the screen while it starts.
+class SaverEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+    const POINT c = Centre();
+    SetCursorPos(c.x, c.y);
+    PumpFor(100);
+  }
+  void TearDown() override {
+    DeleteFileW(SettingsWritePath().c_str());
+    PumpFor(100);
+  }
+
+  // Starts /s and waits until its window is up and has drawn something.
+  HWND StartSaver(SaverProcess& saver) {
+    EXPECT_TRUE(saver.Started());
+    HWND window = saver.WaitForWindow(5000);
+    EXPECT_NE(window, nullptr) << "no saver window";
+    return window;
+  }
+
+  static bool DrawsWithin(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    do {
+      if (LitPixels(Screen()) > 200) return true;
+      Sleep(20);
+    } while (GetTickCount() - start < milliseconds);
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(SaverEndToEnd, CoversTheScreenTopmostAndDrawsWithinASecond) {
+  SaverProcess saver(L"/s");
+  HWND window = StartSaver(saver);
+  ASSERT_NE(window, nullptr);
+  const DWORD shown = GetTickCount();
+  RECT r;
+  GetWindowRect(window, &r);
+  const RECT s = Screen();
+  EXPECT_EQ(r.left, s.left);
+  EXPECT_EQ(r.top, s.top);
+  EXPECT_EQ(r.right, s.right);
+  EXPECT_EQ(r.bottom, s.bottom);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(DrawsWithin(1000)) << "nothing drawn " << (GetTickCount() - shown) << " ms after the window appeared";
+  PressKey(VK_SPACE);
+  EXPECT_EQ(saver.WaitForExit(3000), 0u);
+}
+
+TEST_F(SaverEndToEnd, SmallMouseJitterKeepsItAndRealTravelClosesIt) {
+  SaverProcess saver(L"/s");
+  ASSERT_NE(StartSaver(saver), nullptr);
+  ASSERT_TRUE(DrawsWithin(1000));
+  const POINT c = Centre();
+  SetCursorPos(c.x + 2, c.y + 1);  // 3 pixels of travel
+  Sleep(500);
+  EXPECT_TRUE(saver.Running()) << "a 3-pixel move must not close the saver";
+  SetCursorPos(c.x + 10, c.y);
+  EXPECT_EQ(saver.WaitForExit(3000), 0u) << "a 10-pixel move closes the saver with exit code 0";
+}
+
+TEST_F(SaverEndToEnd, EachInputClosesIt) {
+  struct Row { const char* what; void (*act)(); };
+  const Row rows[] = {
+      {"key", [] { PressKey('A'); }},
+      {"left button", [] { Send(MOUSEEVENTF_LEFTDOWN); Send(MOUSEEVENTF_LEFTUP); }},
+      {"right button", [] { Send(MOUSEEVENTF_RIGHTDOWN); Send(MOUSEEVENTF_RIGHTUP); }},
+      {"middle button", [] { Send(MOUSEEVENTF_MIDDLEDOWN); Send(MOUSEEVENTF_MIDDLEUP); }},
+  };
+  for (const Row& row : rows) {
+    SaverProcess saver(L"/s");
+    ASSERT_NE(StartSaver(saver), nullptr) << row.what;
+    Sleep(300);
+    ASSERT_TRUE(saver.Running()) << row.what;
+    row.act();
+    EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
+    PumpFor(200);
+  }
+}
+
+TEST_F(SaverEndToEnd, BadCommandLinesEndAtOnceWithoutAWindow) {
+  const wchar_t* rows[] = {L"/p 12345678", L"/p 0", L"/p", L"/p:notanumber", L"/x", L"/s junk", L"-p 4294967295"};
+  for (const wchar_t* arguments : rows) {
+    SaverProcess saver(arguments);
+    ASSERT_TRUE(saver.Started());
+    const DWORD code = saver.WaitForExit(3000);
+    const std::string shown(arguments, arguments + std::wstring(arguments).size());
+    EXPECT_NE(code, STILL_ACTIVE) << "still running: " << shown;
+    EXPECT_NE(code, 0u) << shown;
+    EXPECT_TRUE(saver.SaverWindows().empty());
+  }
+}
+
+TEST_F(SaverEndToEnd, PasswordSwitchOnNtDoesNothing) {
+  SaverProcess saver(L"/a 0");
+  EXPECT_EQ(saver.WaitForExit(3000), 0u);
+  EXPECT_TRUE(saver.SaverWindows().empty());
+}
+
+TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
+  struct Row { const char* what; std::string utf8; };
+  const Row rows[] = {
+      {"zeros", "[ゆらぽん]\r\n線の数=0\r\n細かさ=0\r\n先頭色=0\r\n最後尾色=0\r\n変化量=0\r\n"},
+      {"negatives", "[ゆらぽん]\r\n線の数=-1\r\n細かさ=-900\r\n先頭色=-1\r\n最後尾色=-1\r\n変化量=-8\r\n"},
+      {"huge", "[ゆらぽん]\r\n線の数=2147483647\r\n細かさ=99999999999\r\n先頭色=1\r\n最後尾色=1\r\n変化量=4000000000\r\n"},
+      {"not numbers", "[ゆらぽん]\r\n線の数=abc\r\n細かさ=x1\r\n先頭色=yes\r\n最後尾色=？\r\n変化量=--\r\n"},
+      {"empty values", "[ゆらぽん]\r\n線の数=\r\n細かさ=\r\n先頭色=\r\n最後尾色=\r\n変化量=\r\n"},
+      {"missing keys", "[ゆらぽん]\r\n"},
+      {"binary garbage", std::string("\xff\xfe\x00\x01[\x82\xe4\x82\xe7]\n\x90\xfc=\x9a\x00\x00", 19)},
+      {"1 MB line", "[ゆらぽん]\r\n細かさ=" + std::string(1 << 20, '7') + "\r\n"},
+      {"mode 2", "[ゆらぽん]\r\n最後尾色=2\r\n先頭色=2\r\n変化量=1\r\n"},
+  };
+  for (const Row& row : rows) {
+    const std::wstring wide = Widen(row.utf8);
+    std::string bytes = row.utf8;
+    if (row.what != std::string("binary garbage")) {
+      const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+      bytes.assign(length - 1, '\0');
+      WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+    }
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), bytes));
+    SaverProcess saver(L"/s");
+    ASSERT_NE(StartSaver(saver), nullptr) << row.what;
+    Sleep(700);
+    EXPECT_TRUE(saver.Running()) << row.what;
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
+    EXPECT_EQ(ReadBytes(SettingsWritePath()), bytes) << row.what << ": the saver must not touch the file";
+  }
+}
+
+namespace {
+
+HWND MakePreviewHost(int width, int height) {
+  WNDCLASSW c = {};
+  c.lpfnWndProc = DefWindowProcW;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"YuraponPreviewHost";
+  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+  RegisterClassW(&c);
+  HWND host = CreateWindowExW(0, c.lpszClassName, L"preview host", WS_POPUP | WS_VISIBLE, 100, 100, width, height,
+                              nullptr, nullptr, c.hInstance, nullptr);
+  PumpFor(100);
+  return host;
+}
+
+// A black window over the screen's top left corner.
+HWND MakeCover(int width, int height) {
+  WNDCLASSW c = {};
+  c.lpfnWndProc = DefWindowProcW;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = L"YuraponBlackCover";
+  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RegisterClassW(&c);
+  return CreateWindowExW(WS_EX_TOPMOST, c.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                         nullptr, c.hInstance, nullptr);
+}
+
+std::wstring HandleText(HWND window) { return std::to_wstring(reinterpret_cast<uintptr_t>(window)); }
+
+}  // namespace
+
+TEST_F(SaverEndToEnd, PreviewFillsItsParentIgnoresInputAndEndsWithIt) {
+  HWND host = MakePreviewHost(152, 112);
+  ASSERT_NE(host, nullptr);
+  SaverProcess saver(L"/p " + HandleText(host));
+  HWND preview = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (preview = saver.WaitForWindow(10, host)) != nullptr || !saver.Running(); }));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(GetParent(preview), host);
+  EXPECT_TRUE(GetWindowLongW(preview, GWL_STYLE) & WS_CHILD);
+  RECT client, hostClient;
+  GetClientRect(preview, &client);
+  GetClientRect(host, &hostClient);
+  EXPECT_EQ(client.right, hostClient.right);
+  EXPECT_EQ(client.bottom, hostClient.bottom);
+  EXPECT_TRUE(saver.SaverWindows().empty()) << "the preview makes no top-level window";
+
+  // What a child of another process's window draws does not reach the
+  // screen here, so lift the preview out onto the desktop to look at it.
+  HWND cover = MakeCover(152, 112);
+  PumpFor(300);
+  ASSERT_LE(LitPixels(RECT{0, 0, 152, 112}), 20) << "the black cover must hide the screen corner";
+  SetParent(preview, nullptr);
+  SetWindowPos(preview, HWND_TOPMOST, 0, 0, 152, 112, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  bool drew = false;
+  PumpUntil([&] { return drew = LitPixels(RECT{0, 0, 152, 112}) > 20; }, 2000);
+  EXPECT_TRUE(drew) << "the preview draws its ribbon";
+  SetParent(preview, host);
+  SetWindowPos(preview, nullptr, 0, 0, 152, 112, SWP_NOZORDER | SWP_NOACTIVATE);
+  DestroyWindow(cover);
+
+  // Input over the preview never closes it.
+  POINT inside = {150, 150};
+  SetCursorPos(inside.x, inside.y);
+  PumpFor(100);
+  SetCursorPos(inside.x + 40, inside.y + 30);
+  Send(MOUSEEVENTF_LEFTDOWN);
+  Send(MOUSEEVENTF_LEFTUP);
+  Send(MOUSEEVENTF_RIGHTDOWN);
+  Send(MOUSEEVENTF_RIGHTUP);
+  PressKey('A');
+  PostMessageW(preview, WM_KEYDOWN, 'B', 0);
+  PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+  PumpFor(700);
+  EXPECT_TRUE(saver.Running());
+  EXPECT_TRUE(IsWindow(preview));
+
+  DestroyWindow(host);
+  EXPECT_EQ(saver.WaitForExit(3000), 0u) << "the preview ends with its parent";
+}

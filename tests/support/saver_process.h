@@ -1,0 +1,111 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+// Starts and watches this build's .scr as Windows does, from a test program.
+class SaverProcess {
+ public:
+  explicit SaverProcess(const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + Widen(EnvironmentValue("YURAPON_SCR")) + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &info_) != FALSE;
+  }
+  ~SaverProcess() {
+    if (!started_) return;
+    if (Running()) TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 5000);
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  SaverProcess(const SaverProcess&) = delete;
+  SaverProcess& operator=(const SaverProcess&) = delete;
+
+  bool Started() const { return started_; }
+  bool Running() const { return started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+  DWORD Id() const { return info_.dwProcessId; }
+
+  // Waits for the process to end; returns its exit code, or STILL_ACTIVE.
+  DWORD WaitForExit(DWORD milliseconds) const {
+    if (!started_) return STILL_ACTIVE;
+    WaitForSingleObject(info_.hProcess, milliseconds);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+  // The process's windows of the saver class, top-level or children of `parent`.
+  std::vector<HWND> SaverWindows(HWND parent = nullptr) const {
+    Search search{info_.dwProcessId, {}};
+    if (parent != nullptr) {
+      EnumChildWindows(parent, Visit, reinterpret_cast<LPARAM>(&search));
+    } else {
+      EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+  }
+
+  // Waits up to `milliseconds` for a saver window to appear.
+  HWND WaitForWindow(DWORD milliseconds, HWND parent = nullptr) const {
+    const DWORD start = GetTickCount();
+    do {
+      const std::vector<HWND> windows = SaverWindows(parent);
+      if (!windows.empty()) return windows.front();
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+      Sleep(10);
+    } while (GetTickCount() - start < milliseconds && Running());
+    return nullptr;
+  }
+
+ private:
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  };
+  static BOOL CALLBACK Visit(HWND window, LPARAM context) {
+    Search& s = *reinterpret_cast<Search*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (owner == s.process && std::wstring(name) == L"WindowsScreenSaverClass") s.found.push_back(window);
+    return TRUE;
+  }
+
+  PROCESS_INFORMATION info_ = {};
+  bool started_ = false;
+};
+
+// Counts the pixels of a screen rectangle that are not black.
+inline int LitPixels(const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  int lit = 0;
+  const DWORD* pixel = static_cast<const DWORD*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    if ((pixel[i] & 0xFFFFFF) != 0) ++lit;
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return lit;
+}
