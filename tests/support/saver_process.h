@@ -50,12 +50,13 @@ class SaverProcess {
     return search.found;
   }
 
-  // Waits up to `milliseconds` for a saver window to appear.
+  // Waits up to `milliseconds` for a saver window to be shown.
   HWND WaitForWindow(DWORD milliseconds, HWND parent = nullptr) const {
     const DWORD start = GetTickCount();
     do {
-      const std::vector<HWND> windows = SaverWindows(parent);
-      if (!windows.empty()) return windows.front();
+      for (HWND window : SaverWindows(parent)) {
+        if (IsWindowVisible(window)) return window;
+      }
       MSG m;
       while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
       Sleep(10);
