@@ -1,0 +1,51 @@
+#include "about/logo_image.h"
+
+#include <cstdint>
+
+#include "about/logo.h"
+#include "resources/resource.h"
+#include "scrnsave/scrnsave.h"
+
+LogoImage logoImage = {nullptr, nullptr};
+
+namespace {
+
+constexpr COLORREF kInk = RGB(255, 0, 0);
+constexpr COLORREF kColourBackground = RGB(0, 0, 0);
+constexpr COLORREF kMaskInk = RGB(0, 0, 0);
+constexpr COLORREF kMaskBackground = RGB(255, 255, 255);
+
+LogoPicture LoadLogoPicture() {
+  // Resource type names are matched without regard to case: this finds the
+  // resource stored under BINARY.
+  HRSRC found = FindResourceW(hMainInstance, MAKEINTRESOURCEW(IDR_LOGO), L"Binary");
+  HGLOBAL loaded = found != nullptr ? LoadResource(hMainInstance, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return DecodeLogo(nullptr, 0);
+  return DecodeLogo(static_cast<const uint8_t*>(bytes), SizeofResource(hMainInstance, found));
+}
+
+}  // namespace
+
+void BuildLogoBitmap() {
+  HWND desktop = GetDesktopWindow();
+  HDC screen = GetDC(desktop);
+  const LogoPicture picture = LoadLogoPicture();
+  logoImage.bitmap = CreateCompatibleBitmap(screen, kLogoWidth, kLogoMaskTop + kLogoHeight);
+  logoImage.dc = CreateCompatibleDC(screen);
+  SelectObject(logoImage.dc, logoImage.bitmap);
+  for (int y = 0; y < kLogoHeight; ++y) {
+    for (int x = 0; x < kLogoWidth; ++x) {
+      const bool ink = picture.ink[y][x];
+      SetPixelV(logoImage.dc, x, y, ink ? kInk : kColourBackground);
+      SetPixelV(logoImage.dc, x, y + kLogoMaskTop, ink ? kMaskInk : kMaskBackground);
+    }
+  }
+  ReleaseDC(desktop, screen);
+}
+
+void ReleaseLogoBitmap() {
+  DeleteDC(logoImage.dc);
+  DeleteObject(logoImage.bitmap);
+  logoImage = {nullptr, nullptr};
+}
