@@ -1,0 +1,15 @@
+#include "x11/frame_clock.h"
+
+#include <time.h>
+
+int64_t MonotonicNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t NextDeadline(int64_t deadline, int64_t now, int64_t period) {
+  int64_t next = deadline + period;
+  if (next <= now) next += ((now - next) / period + 1) * period;
+  return next;
+}

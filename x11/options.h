@@ -1,0 +1,50 @@
+#pragma once
+// The command line of the X11 front end, in XScreenSaver's conventions:
+// options start with one dash or two, and take their value as the next
+// argument or after an equals sign.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+
+// The five setting options, in the order of the settings table.
+struct SettingOption {
+  const char* name;  // without dashes
+  int32_t Settings::*field;
+};
+extern const std::array<SettingOption, 5> kSettingOptions;
+
+struct X11Options {
+  bool help = false;
+  std::string displayName;  // empty: $DISPLAY
+  bool root = false;
+  // The window to draw in: --window-id, else $XSCREENSAVER_WINDOW; 0 when
+  // neither names one.
+  unsigned long windowId = 0;
+  // Values for this run only, over those from the settings file; indexed
+  // as kSettingOptions.
+  std::array<std::optional<int32_t>, 5> overrides;
+  // Test and benchmark hooks: a fixed seed for every start, and a stop
+  // after that many frames of each start.
+  std::optional<uint32_t> seed;
+  std::optional<int32_t> frameLimit;
+};
+
+// Reads the arguments after the program name, and the value of
+// XSCREENSAVER_WINDOW (nullptr when it is not set).  On a mistake, returns
+// false with `error` saying what was wrong, in a sentence.
+bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, X11Options& options,
+                  std::string& error);
+
+// The stored settings with this run's overrides applied.
+Settings WithOverrides(const Settings& stored, const X11Options& options);
+
+// A window id as XScreenSaver writes one: decimal, or hexadecimal after
+// 0x.  Nothing (and no 0) when the text is not one.
+std::optional<unsigned long> ParseWindowId(const std::string& text);
+
+// Every option with what it does, for --help.
+std::string UsageText();

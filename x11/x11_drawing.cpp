@@ -1,0 +1,60 @@
+#include "x11/x11_drawing.h"
+
+#include <X11/Xutil.h>
+
+#include "animation/colours.h"
+
+namespace {
+
+// Where an 8-bit component goes in a pixel with this mask: its top bits,
+// shifted to the mask's place.
+void FillChannel(unsigned long mask, unsigned long (&table)[256]) {
+  int shift = 0;
+  while (shift < 64 && ((mask >> shift) & 1) == 0) ++shift;
+  int bits = 0;
+  while (shift + bits < 64 && ((mask >> (shift + bits)) & 1) != 0) ++bits;
+  for (unsigned long v = 0; v < 256; ++v) {
+    const unsigned long scaled = bits >= 8 ? v << (bits - 8) : v >> (8 - bits);
+    table[v] = (scaled << shift) & mask;
+  }
+}
+
+}  // namespace
+
+bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format) {
+  if (visual == nullptr || visual->c_class != TrueColor) return false;
+  FillChannel(visual->red_mask, format.red);
+  FillChannel(visual->green_mask, format.green);
+  FillChannel(visual->blue_mask, format.blue);
+  const unsigned long all = depth >= 64 ? ~0ul : (1ul << depth) - 1;
+  format.opaque = all & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
+  return true;
+}
+
+unsigned long PixelOf(const PixelFormat& format, uint32_t colorRef) {
+  return format.red[colorRef & 0xff] | format.green[(colorRef >> 8) & 0xff] | format.blue[(colorRef >> 16) & 0xff] |
+         format.opaque;
+}
+
+GC CreateTrailGC(Display* display, Drawable drawable) {
+  XGCValues values;
+  values.line_width = 0;
+  values.line_style = LineSolid;
+  values.cap_style = CapNotLast;
+  values.graphics_exposures = False;
+  return XCreateGC(display, drawable, GCLineWidth | GCLineStyle | GCCapStyle | GCGraphicsExposures, &values);
+}
+
+void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height) {
+  XSetForeground(display, gc, PixelOf(format, 0));
+  XFillRectangle(display, drawable, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
+void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state) {
+  for (const Segment& segment : state.trail) {
+    // Xlib sends a colour change only when the colour differs from the last
+    // one, and packs consecutive lines of one colour into one request.
+    XSetForeground(display, gc, PixelOf(format, ToColorRef(segment.red, segment.green, segment.blue)));
+    XDrawLine(display, drawable, gc, segment.x1, segment.y1, segment.x2, segment.y2);
+  }
+}
