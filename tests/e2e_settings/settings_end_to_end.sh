@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# settings_end_to_end.sh PROBE WORKDIR
+# Configures the built saver as a person would, with real key presses and
+# mouse clicks through the X server, and checks what it stores and that the
+# next saver start runs with it.  The probe (a small Windows program) only
+# reads where the controls are and what they show.
+set -euo pipefail
+probe_exe=$1
+work=$2
+: "${YURAPON_SCR_UNIX:?}" "${YURAPON_SOURCE_DIR:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
+mkdir -p "$work"
+rm -f "$work"/*.png
+
+# Control ids of dialog 2003.
+OK=1 VERSION=1000 DRIFT_ON=1005 TAIL_RANDOM=1007
+LINES_EDIT=1008 LINES_BAR=1009 FINENESS_EDIT=1010 CHANGE_EDIT=1012 CHANGE_BAR=1013
+
+wine_run() { "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@"; }
+probe() { wine_run "$probe_exe" "$@" | tr -d '\r'; }
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$work/failure.png" 2>/dev/null || true
+  exit 1
+}
+step() { echo "--- $*"; }
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Waits up to 15 s for a background Wine process to end.
+wait_exit() {
+  local pid=$1 what=$2
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; return 0; }
+    sleep 0.1
+  done
+  fail "$what did not end"
+}
+
+# Polls the probe until a control reads as expected (5 s at most).
+expect() {
+  local what=$1 want=$2 got=
+  shift 2
+  for _ in $(seq 25); do
+    got=$(probe "$@" || true)
+    [ "$got" = "$want" ] && { echo "ok: $what = $got"; return 0; }
+    sleep 0.2
+  done
+  fail "$what: got '$got', expected '$want'"
+}
+
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+click_control() {
+  local x y
+  read -r x y < <(probe centre "$1") || fail "no control $1"
+  click_at "$x" "$y"
+}
+
+# Replaces an edit box's text by typing, as a person does: click into it,
+# select what is there, type.
+type_into() {
+  click_control "$1"
+  xdotool key --delay 60 End shift+Home
+  xdotool type --delay 80 "$2"
+}
+
+open_dialog() {
+  wine_run "$YURAPON_SCR_UNIX" /c &
+  dialog_pid=$!
+  pids+=("$dialog_pid")
+  probe wait-settings 30000 || fail "the settings dialog did not appear"
+  sleep 0.5
+}
+
+# Pixels that are not black on the whole X screen.
+lit_pixels() {
+  convert "$1" -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Starts the saver, lets it draw for a few seconds, photographs the screen
+# and ends it with the mouse.
+saver_lit_pixels() {
+  local shot=$work/saver-$1.png
+  wine_run "$YURAPON_SCR_UNIX" /s &
+  local pid=$!
+  pids+=("$pid")
+  sleep 6
+  kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
+  import -window root "$shot"
+  xdotool mousemove_relative --sync 40 40
+  wait_exit "$pid" "the saver"
+  lit_pixels "$shot"
+}
+
+# The file as the profile functions write it, in code page 932.
+expected_file() {
+  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n' "$@" |
+    iconv -f UTF-8 -t CP932
+}
+
+ini=$(winepath -u "$(probe ini-path)" 2>/dev/null | tr -d '\r')
+[ -n "$ini" ] || fail "no settings path"
+echo "settings file: $ini (locale ${YURAPON_LANG:-})"
+rm -f "$ini" "$WINEPREFIX/drive_c/windows/ゆらぽん.ini"
+
+step "no file: the defaults"
+open_dialog
+import -window root "$work/dialog-defaults.png"
+expect "線の数" 150 text $LINES_EDIT
+expect "細かさ" 900 text $FINENESS_EDIT
+expect "変化量" 8 text $CHANGE_EDIT
+expect "あり" 1 checked $DRIFT_ON
+expect "ランダム" 1 checked $TAIL_RANDOM
+
+step "1200 typed into 線の数, then Tab"
+type_into $LINES_EDIT 1200
+expect "線の数 before the focus moves" 1200 text $LINES_EDIT
+xdotool key Tab
+expect "線の数 after Tab" 999 text $LINES_EDIT
+expect "線の数 bar (position min max)" "999 1 999" bar $LINES_BAR
+import -window root "$work/dialog-999.png"
+
+step "OK with the mouse writes all five keys"
+click_control $OK
+probe wait-no-settings 10000 || fail "OK did not close the dialog"
+wait_exit "$dialog_pid" "configuration mode"
+cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the five keys in code page 932"
+echo "ok: file holds 線の数=999 and the other four keys"
+
+step "the saver starts with 999 lines"
+many=$(saver_lit_pixels 999)
+echo "lit pixels with 999 lines: $many"
+
+step "the About box from the dialog, with the mouse"
+open_dialog
+expect "線の数 read back" 999 text $LINES_EDIT
+expect "線の数 bar read back" "999 1 999" bar $LINES_BAR
+click_control $VERSION
+probe wait-about 10000 || fail "the About box did not open"
+echo "ok: the About box is open, owned by the dialog"
+import -window root "$work/about.png"
+read -r x y < <(probe about-ok) || fail "the About box has no OK button"
+click_at "$x" "$y"
+probe wait-no-about 10000 || fail "the About box's OK did not close it"
+probe wait-settings 1000 || fail "the settings dialog went with the About box"
+echo "ok: its OK closed it; the settings dialog is still open"
+
+step "1 typed into 線の数, Enter"
+type_into $LINES_EDIT 1
+xdotool key Tab
+expect "線の数 after Tab" 1 text $LINES_EDIT
+expect "線の数 bar" "1 1 999" bar $LINES_BAR
+xdotool key Return
+probe wait-no-settings 10000 || fail "Enter did not close the dialog"
+wait_exit "$dialog_pid" "configuration mode"
+cmp <(expected_file 1 900 1 1 8) "$ini" || fail "the file does not hold 線の数=1"
+
+step "the saver starts with 1 line"
+one=$(saver_lit_pixels 1)
+echo "lit pixels with 1 line: $one"
+# One line on a 1024 x 768 screen lights at most about 1300 pixels; a long
+# trail lights many times that.
+[ "$one" -gt 0 ] || fail "the saver with one line drew nothing"
+[ "$one" -le 2600 ] || fail "one line lit $one pixels: more than one line is on screen"
+[ "$many" -ge $((one * 10)) ] && [ "$many" -ge 20000 ] ||
+  fail "999 lines lit $many pixels, not clearly more than one line's $one"
+
+step "Esc after edits leaves the file untouched"
+cp "$ini" "$work/before-cancel.ini"
+open_dialog
+type_into $LINES_EDIT 500
+xdotool key Tab
+expect "線の数" 500 text $LINES_EDIT
+read -r x y < <(probe centre $CHANGE_BAR)
+click_at $((x + 20)) "$y"   # the trough right of the thumb
+expect "変化量 after a trough click" 12 text $CHANGE_EDIT
+xdotool key Escape
+probe wait-no-settings 10000 || fail "Esc did not close the dialog"
+wait_exit "$dialog_pid" "configuration mode"
+cmp "$work/before-cancel.ini" "$ini" || fail "Esc changed the file"
+echo "ok: file byte for byte as before"
+echo PASS

@@ -1,0 +1,127 @@
+// Reads the state of a running settings dialog from outside its process, for
+// the end-to-end script that drives it with X input.  Prints one line and
+// exits 0, or exits 1 when the thing asked about is not there.
+//
+//   settings_probe wait-settings MS      a visible settings dialog appears
+//   settings_probe wait-no-settings MS   no settings dialog is left
+//   settings_probe wait-about MS         a box owned by the dialog appears
+//   settings_probe wait-no-about MS      that box has closed
+//   settings_probe centre ID             screen centre of a dialog control
+//   settings_probe about-ok              screen centre of the box's OK button
+//   settings_probe text ID               a control's text
+//   settings_probe bar ID                a scroll bar's "position minimum maximum"
+//   settings_probe checked ID            1 when a button is checked, else 0
+//   settings_probe ini-path              where OK writes the settings file
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "settings/settings_store.h"
+
+namespace {
+
+HWND found = nullptr;
+
+BOOL CALLBACK FindSettings(HWND window, LPARAM) {
+  wchar_t className[32] = L"", caption[32] = L"";
+  GetClassNameW(window, className, 32);
+  GetWindowTextW(window, caption, 32);
+  if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0 && std::wcscmp(caption, L"設定") == 0) {
+    found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND Settings() {
+  found = nullptr;
+  EnumWindows(FindSettings, 0);
+  return found;
+}
+
+HWND owner = nullptr;
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM) {
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == owner) {
+    found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND About() {
+  owner = Settings();
+  if (owner == nullptr) return nullptr;
+  found = nullptr;
+  EnumWindows(FindOwned, 0);
+  return found;
+}
+
+bool WaitFor(HWND (*find)(), bool present, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while ((find() != nullptr) != present) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+void PrintUtf8(const std::wstring& text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(length > 0 ? length - 1 : 0, '\0');
+  if (length > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+  std::printf("%s\n", bytes.c_str());
+}
+
+int PrintCentre(HWND control) {
+  RECT r;
+  if (control == nullptr || !GetWindowRect(control, &r)) return 1;
+  std::printf("%ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 1;
+  const std::string command = argv[1];
+  const long argument = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+  const DWORD ms = static_cast<DWORD>(argument);
+  if (command == "wait-settings") return WaitFor(Settings, true, ms) ? 0 : 1;
+  if (command == "wait-no-settings") return WaitFor(Settings, false, ms) ? 0 : 1;
+  if (command == "wait-about") return WaitFor(About, true, ms) ? 0 : 1;
+  if (command == "wait-no-about") return WaitFor(About, false, ms) ? 0 : 1;
+  if (command == "ini-path") {
+    PrintUtf8(SettingsWritePath());
+    return 0;
+  }
+  if (command == "about-ok") return PrintCentre(About() != nullptr ? GetDlgItem(About(), IDOK) : nullptr);
+
+  HWND dialog = Settings();
+  if (dialog == nullptr) return 1;
+  HWND control = GetDlgItem(dialog, static_cast<int>(argument));
+  if (control == nullptr) return 1;
+  if (command == "centre") return PrintCentre(control);
+  if (command == "text") {
+    wchar_t text[64] = L"";
+    SendMessageW(control, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+    PrintUtf8(text);
+    return 0;
+  }
+  if (command == "bar") {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(control, SB_CTL, &info)) return 1;
+    std::printf("%d %d %d\n", info.nPos, info.nMin, info.nMax);
+    return 0;
+  }
+  if (command == "checked") {
+    std::printf("%d\n", SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    return 0;
+  }
+  return 1;
+}
