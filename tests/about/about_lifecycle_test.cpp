@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "about_box_harness.h"
+#include "scrnsave/scrnsave.h"
+#include "support/files.h"
+
+namespace {
+
+// The low word of a GDI handle is its slot in the process's handle table.
+// Wine hands a deleted object's slot to the next new object and a leaked one
+// keeps its slot for good, so leaks show as free slots that went missing.
+unsigned Slot(HGDIOBJ object) { return LOWORD(reinterpret_cast<uintptr_t>(object)); }
+
+std::vector<HPEN> MakePens(int count) {
+  std::vector<HPEN> pens;
+  for (int i = 0; i < count; ++i) pens.push_back(CreatePen(PS_SOLID, 1, RGB(i & 0xFF, 0, 0)));
+  return pens;
+}
+
+void DeletePens(const std::vector<HPEN>& pens) {
+  for (HPEN pen : pens) DeleteObject(pen);
+}
+
+// How many slots at or below `highest` are free: take far more objects than
+// that many, count those that landed there, give them all back.
+int FreeSlotsUpTo(unsigned highest) {
+  const std::vector<HPEN> pens = MakePens(3000);
+  int free = 0;
+  for (HPEN pen : pens) free += Slot(pen) <= highest;
+  DeletePens(pens);
+  return free;
+}
+
+// Records, as each link control is destroyed, whether it has its own class's
+// procedure back.
+HHOOK destroyWatch = nullptr;
+int linksDestroyed = 0;
+int linksGivenBack = 0;
+
+LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && call->message == WM_DESTROY) {
+    const int id = GetDlgCtrlID(call->hwnd);
+    if (id == IDC_HOME_PAGE_LINK || id == IDC_MAIL_LINK) {
+      ++linksDestroyed;
+      linksGivenBack += GetWindowLongPtrW(call->hwnd, GWLP_WNDPROC) ==
+                        static_cast<LONG_PTR>(GetClassLongPtrW(call->hwnd, GCLP_WNDPROC));
+    }
+  }
+  return CallNextHookEx(destroyWatch, code, wParam, lParam);
+}
+
+void OpenAndClose(bool watch) {
+  OpenAboutBox box([watch] {
+    if (watch) destroyWatch = SetWindowsHookExW(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
+  });
+  ASSERT_NE(box.dialog(), nullptr);
+  PostMessageW(box.control(IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(box.Finish(5000));
+  EXPECT_EQ(box.result(), 1);
+  if (destroyWatch != nullptr) UnhookWindowsHookEx(destroyWatch);
+  destroyWatch = nullptr;
+}
+
+}  // namespace
+
+TEST(AboutBoxLifecycle, FiftyOpeningsLeakNoGdiObjectAndGiveTheLinksTheirProceduresBack) {
+  hMainInstance = GetModuleHandleW(nullptr);
+  // Enough freed slots that the box never needs a new one, then one opening
+  // for whatever Wine keeps once loaded (the icon, the cursor, the font).
+  unsigned highest = 0;
+  {
+    const std::vector<HPEN> pens = MakePens(1000);
+    for (HPEN pen : pens) highest = std::max(highest, Slot(pen));
+    DeletePens(pens);
+  }
+  OpenAndClose(false);
+  const int freeBefore = FreeSlotsUpTo(highest);
+
+  linksDestroyed = linksGivenBack = 0;
+  for (int i = 0; i < 50; ++i) {
+    OpenAndClose(true);
+    if (HasFatalFailure()) return;
+  }
+  // Wine frees a few objects of its own lazily, so the count may rise a
+  // little; one object kept per opening would take 50 away.
+  EXPECT_GE(FreeSlotsUpTo(highest), freeBefore - 10) << "GDI objects left behind by 50 openings";
+  EXPECT_EQ(linksDestroyed, 100);
+  EXPECT_EQ(linksGivenBack, 100) << "link controls destroyed with the box's procedure still on them";
+}
+
+// Not a check: with YURAPON_ABOUT_SCREENSHOT set to a Windows path, writes
+// the open box's outer rectangle there ("left top width height") and keeps
+// the box open until that file is deleted, for tests/about/make-screenshots
+// to take the picture from the X display.
+TEST(AboutBoxLifecycle, Screenshot) {
+  const std::string path = EnvironmentValue("YURAPON_ABOUT_SCREENSHOT");
+  if (path.empty()) GTEST_SKIP() << "YURAPON_ABOUT_SCREENSHOT not set";
+  hMainInstance = GetModuleHandleW(nullptr);
+  OpenAboutBox box;
+  ASSERT_NE(box.dialog(), nullptr);
+  // Point at the home-page link, as a user about to click it.
+  const POINT over = CentreOnScreen(box.control(IDC_HOME_PAGE_LINK));
+  SetCursorPos(over.x, over.y);
+  Sleep(300);
+  RECT r;
+  GetWindowRect(box.dialog(), &r);
+  const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
+  ASSERT_TRUE(WriteBytes(Widen(path), rect));
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(Widen(path)); }, 30000));
+}
