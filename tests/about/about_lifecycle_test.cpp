@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,23 @@ void DeletePens(const std::vector<HPEN>& pens) {
   for (HPEN pen : pens) DeleteObject(pen);
 }
 
-// How many slots at or below `highest` are free: take far more objects than
-// that many, count those that landed there, give them all back.
-int FreeSlotsUpTo(unsigned highest) {
-  const std::vector<HPEN> pens = MakePens(3000);
-  int free = 0;
-  for (HPEN pen : pens) free += Slot(pen) <= highest;
+// The highest slot any object of this process has had so far, as far as
+// the test has seen.
+unsigned highestSlotSeen = 0;
+
+// How many slots are free: new objects take freed slots until there are none
+// left and a never-used one comes.  That last one is freed too, so each count
+// leaves one more free slot behind.
+int FreeSlots() {
+  std::vector<HPEN> pens;
+  bool fresh = false;
+  while (!fresh && pens.size() < 50000) {
+    pens.push_back(CreatePen(PS_SOLID, 1, RGB(pens.size() & 0xFF, 0, 0)));
+    fresh = Slot(pens.back()) > highestSlotSeen;
+  }
+  for (HPEN pen : pens) highestSlotSeen = std::max(highestSlotSeen, Slot(pen));
   DeletePens(pens);
-  return free;
+  return static_cast<int>(pens.size()) - 1;
 }
 
 // Records, as each link control is destroyed, whether it has its own class's
@@ -71,23 +81,21 @@ TEST(AboutBoxLifecycle, FiftyOpeningsLeakNoGdiObjectAndGiveTheLinksTheirProcedur
   hMainInstance = GetModuleHandleW(nullptr);
   // Enough freed slots that the box never needs a new one, then one opening
   // for whatever Wine keeps once loaded (the icon, the cursor, the font).
-  unsigned highest = 0;
-  {
-    const std::vector<HPEN> pens = MakePens(1000);
-    for (HPEN pen : pens) highest = std::max(highest, Slot(pen));
-    DeletePens(pens);
-  }
+  const std::vector<HPEN> pens = MakePens(1000);
+  for (HPEN pen : pens) highestSlotSeen = std::max(highestSlotSeen, Slot(pen));
+  DeletePens(pens);
   OpenAndClose(false);
-  const int freeBefore = FreeSlotsUpTo(highest);
+  const int freeBefore = FreeSlots();
 
   linksDestroyed = linksGivenBack = 0;
   for (int i = 0; i < 50; ++i) {
     OpenAndClose(true);
     if (HasFatalFailure()) return;
   }
-  // Wine frees a few objects of its own lazily, so the count may rise a
-  // little; one object kept per opening would take 50 away.
-  EXPECT_GE(FreeSlotsUpTo(highest), freeBefore - 10) << "GDI objects left behind by 50 openings";
+  // Wine frees a few objects of its own lazily, so more slots may be free
+  // than before; one object kept per opening would take 50 away.
+  const int lost = freeBefore + 1 - FreeSlots();
+  EXPECT_LE(lost, 10) << "GDI objects left behind by 50 openings";
   EXPECT_EQ(linksDestroyed, 100);
   EXPECT_EQ(linksGivenBack, 100) << "link controls destroyed with the box's procedure still on them";
 }
