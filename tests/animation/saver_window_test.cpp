@@ -134,23 +134,24 @@ TEST_F(SaverWindow, TheOldestPositionIsErasedToBlack) {
   StoreSettings(1, 100, 0, 0);
   ASSERT_NE(Start(160, 120), nullptr);
   int checked = 0;
-  for (int round = 0; round < 60 && checked < 10; ++round) {
+  for (int round = 0; round < 100 && checked < 40; ++round) {
     ASSERT_TRUE(RunFrames(1));
     const AnimationState& a = CurrentAnimation();
     const Segment old = a.trail[0];
     const Segment head = Head(a);
-    // A point on the erased line well away from the head's line.
-    const double mx = (old.x1 + old.x2) / 2.0, my = (old.y1 + old.y2) / 2.0;
-    const int x = static_cast<int>(mx), y = static_cast<int>(my);
-    if (x >= 160 || y >= 120 || DistanceToSegment(x, y, head) < 3) continue;
     if (old.x1 == old.x2 && old.y1 == old.y2) continue;
     HDC dc = GetDC(saver_);
-    const COLORREF pixel = GetPixel(dc, x, y);
+    // Points along the erased line that lie clear of the head's line.
+    for (int step = 1; step < 16; ++step) {
+      const int x = old.x1 + (old.x2 - old.x1) * step / 16;
+      const int y = old.y1 + (old.y2 - old.y1) * step / 16;
+      if (x >= 160 || y >= 120 || DistanceToSegment(x, y, head) < 3) continue;
+      EXPECT_EQ(GetPixel(dc, x, y), RGB(0, 0, 0)) << "erased line at " << x << "," << y;
+      ++checked;
+    }
     ReleaseDC(saver_, dc);
-    EXPECT_EQ(pixel, RGB(0, 0, 0)) << "erased line at " << x << "," << y;
-    ++checked;
   }
-  EXPECT_GE(checked, 5);
+  EXPECT_GE(checked, 40);
 }
 
 TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
