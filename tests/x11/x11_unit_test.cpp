@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,84 @@ TEST(PixelFormat, TrueColorVisualsOfEveryCommonLayout) {
   PixelFormat format;
   const Visual indexed = MakeVisual(PseudoColor, 0, 0, 0);
   EXPECT_FALSE(MakePixelFormat(&indexed, 8, format));
+}
+
+// XScreenSaver's settings program builds its dialog from yurapon.xml; the
+// sliders and choices there must be the same settings, ranges and labels
+// as the settings table and the options.
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t at = element.find(key);
+  if (at == std::string::npos) return "(none)";
+  const size_t start = at + key.size();
+  return element.substr(start, element.find('"', start) - start);
+}
+
+std::string Element(const std::string& xml, const std::string& tag, const std::string& id) {
+  const size_t at = xml.find("<" + tag + " id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  return xml.substr(at, xml.find('>', at) - at);
+}
+
+TEST(XScreenSaverDescription, AgreesWithTheSettingsTable) {
+  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  ASSERT_TRUE(file);
+  const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(xml.find("<screensaver name=\"yurapon\" _label=\"ゆらぽん\">"), std::string::npos);
+  EXPECT_NE(xml.find("<command arg=\"--root\"/>"), std::string::npos);
+
+  struct Slider {
+    const char* id;
+    int32_t Settings::*field;
+    const char* lowLabel;
+    const char* highLabel;  // the dialog's texts: full-width closing parentheses
+  };
+  const Slider sliders[] = {
+      {"lines", &Settings::lineCount, "(少)1", "999(多）"},
+      {"fineness", &Settings::fineness, "(粗)100", "4999(密）"},
+      {"change", &Settings::changeAmount, "(少)1", "64(多）"},
+  };
+  for (const Slider& slider : sliders) {
+    const SettingDescription& row = DescriptionOf(slider.field);
+    const std::string element = Element(xml, "number", slider.id);
+    ASSERT_FALSE(element.empty()) << slider.id;
+    EXPECT_EQ(Attribute(element, "arg"), std::string("--") + slider.id + " %");
+    EXPECT_EQ(Attribute(element, "_label"), row.keyUtf8) << slider.id;
+    EXPECT_EQ(Attribute(element, "low"), std::to_string(row.minimum)) << slider.id;
+    EXPECT_EQ(Attribute(element, "high"), std::to_string(row.maximum)) << slider.id;
+    EXPECT_EQ(Attribute(element, "default"), std::to_string(row.defaultValue)) << slider.id;
+    EXPECT_EQ(Attribute(element, "_low-label"), slider.lowLabel) << slider.id;
+    EXPECT_EQ(Attribute(element, "_high-label"), slider.highLabel) << slider.id;
+  }
+
+  // Each choice: the option that sends nothing is the stored default; the
+  // other sends the other value.
+  struct Choice {
+    const char* id;
+    int32_t Settings::*field;
+    const char* offLabel;  // the dialog's radio button for 0
+    const char* onLabel;   // and for 1
+  };
+  const Choice choices[] = {
+      {"drift", &Settings::headColourDrift, "実行中: なし", "実行中: あり"},
+      {"tail", &Settings::tailColourMode, "最後尾色: 黒", "最後尾色: ランダム"},
+  };
+  for (const Choice& choice : choices) {
+    ASSERT_EQ(DescriptionOf(choice.field).defaultValue, 1) << choice.id;
+    const std::string zero = Element(xml, "option", std::string(choice.id) + (choice.id[0] == 'd' ? "-off" : "-black"));
+    const std::string one = Element(xml, "option", std::string(choice.id) + (choice.id[0] == 'd' ? "-on" : "-random"));
+    EXPECT_EQ(Attribute(zero, "_label"), choice.offLabel);
+    EXPECT_EQ(Attribute(zero, "arg-set"), std::string("--") + choice.id + " 0");
+    EXPECT_EQ(Attribute(one, "_label"), choice.onLabel);
+    EXPECT_EQ(Attribute(one, "arg-set"), "(none)");
+  }
+
+  // Every argument the description can send is one the program takes.
+  for (const char* argument : {"--lines 5", "--fineness 5", "--change 5", "--drift 0", "--tail 0", "--root"}) {
+    X11Options options;
+    std::string error;
+    EXPECT_TRUE(ParseOptions(Words(argument), nullptr, options, error)) << argument << ": " << error;
+  }
 }
 
 }  // namespace
