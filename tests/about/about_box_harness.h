@@ -39,7 +39,7 @@ class OpenAboutBox {
     }
     if (dialog_ != nullptr) {
       SetForegroundWindow(dialog_);
-      RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      WaitUntilPainted();
     }
   }
 
@@ -59,6 +59,14 @@ class OpenAboutBox {
   INT_PTR result() const { return result_; }
   DWORD threadId() const { return threadId_; }
 
+  // Waits until the box and its controls have no part left to paint.  A
+  // message sent to the box returns only once its thread is back in its
+  // message loop, past any painting it had begun.
+  void WaitUntilPainted() {
+    for (int i = 0; i < 1000 && NeedsPaint(); ++i) Sleep(5);
+    SendMessageW(dialog_, WM_NULL, 0, 0);
+  }
+
   // Waits up to `milliseconds` for the box to end.
   bool Finish(DWORD milliseconds) {
     const DWORD start = GetTickCount();
@@ -67,6 +75,14 @@ class OpenAboutBox {
   }
 
  private:
+  bool NeedsPaint() const {
+    bool pending = GetUpdateRect(dialog_, nullptr, FALSE) != FALSE;
+    for (HWND child = GetWindow(dialog_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      pending = pending || GetUpdateRect(child, nullptr, FALSE) != FALSE;
+    }
+    return pending;
+  }
+
   static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
     wchar_t name[16];
     if (GetClassNameW(window, name, 16) && std::wstring(name) == L"#32770") {
