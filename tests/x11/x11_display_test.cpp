@@ -254,6 +254,18 @@ TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
   XDestroyWindow(display, window);
 }
 
+TEST_F(X11Display, EndsQuietlyWhenItsGivenWindowGoesAway) {
+  // A preview window closes with its dialog, perhaps before the hack is
+  // told to stop.
+  const Window window = MakeWindow(display, 0, 0, 320, 240);
+  Child child = StartYurapon({"--window-id", Hex(window), "--lines", "999"});
+  SleepSeconds(0.5);
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  std::string err;
+  EXPECT_EQ(WaitForExit(child, 5, &err), 0) << err;
+}
+
 TEST_F(X11Display, OptionsOnTheCommandLineReachTheRibbonClamped) {
   const int width = 255, height = 181;
   const Window window = MakeWindow(display, 0, 0, width, height);
