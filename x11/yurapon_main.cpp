@@ -54,6 +54,7 @@ struct Surface {
   Window window = 0;
   bool ownWindow = false;
   bool rootWindow = false;  // the screen's real root, whose background is restored at the end
+  bool gone = false;        // destroyed by its owner
   GC gc = nullptr;
   PixelFormat format;
   int width = 0;
@@ -152,7 +153,7 @@ void HandleEvent(XEvent& event, LoopState& loop) {
       return;
     case DestroyNotify:
       if (event.xdestroywindow.window == surface.window) {
-        surface.window = 0;
+        surface.gone = true;
         loop.ending = Ending::Quit;
       }
       return;
@@ -280,7 +281,7 @@ bool OpenSurface(Display* display) {
 
 void CloseSurface() {
   Display* display = surface.display;
-  if (surface.window != 0 && !lastError.happened) {
+  if (surface.window != 0 && !surface.gone && !lastError.happened) {
     if (surface.ownWindow) {
       XDestroyWindow(display, surface.window);
     } else {
