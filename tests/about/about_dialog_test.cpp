@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <string>
@@ -121,6 +123,11 @@ class LogoModule {
  private:
   HMODULE module_;
 };
+
+BOOL CALLBACK CollectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR names) {
+  reinterpret_cast<std::vector<uintptr_t>*>(names)->push_back(reinterpret_cast<uintptr_t>(name));
+  return TRUE;
+}
 
 class AboutBox : public ::testing::Test {
  protected:
@@ -367,6 +374,11 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
   for (int id : {IDC_HOME_PAGE_LINK, IDC_MAIL_LINK}) {
     SCOPED_TRACE(id);
     HWND link = box.control(id);
+    // Park the pointer off the box, and let the box take any mouse message
+    // still on its way, so that only the message sent here sets the cursor.
+    SetCursorPos(0, 0);
+    Sleep(100);
+    SendMessageW(box.dialog(), WM_NULL, 0, 0);
     SetCursor(arrow);
     EXPECT_EQ(SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
               0);
@@ -459,4 +471,48 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   PressKey(VK_RETURN);
   ASSERT_TRUE(box.Finish(5000));
   EXPECT_EQ(box.result(), 1);
+}
+
+TEST_F(AboutBox, TheScrShowsIcon105In32And16PixelsOf16Colours) {
+  const std::wstring scr = Widen(EnvironmentValue("YURAPON_SCR"));
+  ASSERT_FALSE(scr.empty());
+  HMODULE module = LoadLibraryExW(scr.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+
+  // Explorer shows a program's first icon group.
+  std::vector<uintptr_t> groups;
+  EnumResourceNamesW(module, MAKEINTRESOURCEW(14), CollectName, reinterpret_cast<LONG_PTR>(&groups));  // RT_GROUP_ICON
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups[0], uintptr_t(IDI_PROGRAM));
+
+#pragma pack(push, 2)
+  struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+  };
+#pragma pack(pop)
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDI_PROGRAM), MAKEINTRESOURCEW(14));
+  ASSERT_NE(found, nullptr);
+  const auto* group = static_cast<const WORD*>(LockResource(LoadResource(module, found)));
+  ASSERT_EQ(group[2], 2) << "images in icon 105";
+  const auto* entries = reinterpret_cast<const GroupEntry*>(group + 3);
+  std::vector<int> sizes;
+  for (int i = 0; i < 2; ++i) {
+    sizes.push_back(entries[i].width);
+    EXPECT_EQ(entries[i].height, entries[i].width);
+    EXPECT_EQ(entries[i].colours, 16);
+    EXPECT_EQ(entries[i].bitCount, 4);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{16, 32}));
+
+  HICON large = nullptr, small = nullptr;
+  EXPECT_GT(ExtractIconExW(scr.c_str(), 0, &large, &small, 1), 0u);
+  EXPECT_NE(large, nullptr);
+  EXPECT_NE(small, nullptr);
+  if (large != nullptr) DestroyIcon(large);
+  if (small != nullptr) DestroyIcon(small);
+  FreeLibrary(module);
 }
