@@ -10,24 +10,14 @@
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
 #include "support/message_pump.h"
+#include "support/test_window.h"
 
 namespace {
 
-// A plain top-level window of a known client size to host the saver window
-// as Windows hosts the preview.
+// The saver window's parent, as Windows hosts the preview; a popup has no
+// frame, so its client area is the size asked for.
 HWND MakeHost(int clientWidth, int clientHeight) {
-  WNDCLASSW c = {};
-  c.lpfnWndProc = DefWindowProcW;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = L"YuraponTestHost";
-  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassW(&c);
-  RECT r = {0, 0, clientWidth, clientHeight};
-  AdjustWindowRect(&r, WS_POPUP, FALSE);
-  HWND host = CreateWindowExW(0, c.lpszClassName, L"host", WS_POPUP | WS_VISIBLE, 10, 10, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, c.hInstance, nullptr);
-  PumpFor(50);
-  return host;
+  return MakeTestWindow(L"YuraponTestHost", WHITE_BRUSH, 0, 10, 10, clientWidth, clientHeight);
 }
 
 // Points a file of settings at the animation: the test owns the profile.

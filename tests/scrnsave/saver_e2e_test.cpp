@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/message_pump.h"
 #include "support/saver_process.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -154,13 +155,7 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
       {"mode 2", "[ゆらぽん]\r\n最後尾色=2\r\n先頭色=2\r\n変化量=1\r\n"},
   };
   for (const Row& row : rows) {
-    const std::wstring wide = Widen(row.utf8);
-    std::string bytes = row.utf8;
-    if (row.what != std::string("binary garbage")) {
-      const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-      bytes.assign(length - 1, '\0');
-      WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
-    }
+    const std::string bytes = row.what == std::string("binary garbage") ? row.utf8 : Cp932(row.utf8);
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), bytes));
     SaverProcess saver(L"/s");
     ASSERT_NE(StartSaver(saver), nullptr) << row.what;
@@ -175,28 +170,12 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
 namespace {
 
 HWND MakePreviewHost(int width, int height) {
-  WNDCLASSW c = {};
-  c.lpfnWndProc = DefWindowProcW;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = L"YuraponPreviewHost";
-  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-  RegisterClassW(&c);
-  HWND host = CreateWindowExW(0, c.lpszClassName, L"preview host", WS_POPUP | WS_VISIBLE, 100, 100, width, height,
-                              nullptr, nullptr, c.hInstance, nullptr);
-  PumpFor(100);
-  return host;
+  return MakeTestWindow(L"YuraponPreviewHost", GRAY_BRUSH, 0, 100, 100, width, height);
 }
 
 // A black window over the screen's top left corner.
 HWND MakeCover(int width, int height) {
-  WNDCLASSW c = {};
-  c.lpfnWndProc = DefWindowProcW;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = L"YuraponBlackCover";
-  c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  RegisterClassW(&c);
-  return CreateWindowExW(WS_EX_TOPMOST, c.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                         nullptr, c.hInstance, nullptr);
+  return MakeTestWindow(L"YuraponBlackCover", BLACK_BRUSH, WS_EX_TOPMOST, 0, 0, width, height);
 }
 
 std::wstring HandleText(HWND window) { return std::to_wstring(reinterpret_cast<uintptr_t>(window)); }

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string Cp932(const std::string& utf8) {
-  const std::wstring wide = Widen(utf8);
-  const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(length > 0 ? length - 1 : 0, '\0');
-  if (length > 1) WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
-  return bytes;
-}
-
 // The whole file as OK leaves it: the five keys in file order, code page 932.
 std::string FileWith(int lineCount, int fineness, int drift, int tail, int change) {
   return Cp932("[ゆらぽん]\r\n線の数=" + std::to_string(lineCount) + "\r\n細かさ=" + std::to_string(fineness) +

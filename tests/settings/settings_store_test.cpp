@@ -26,16 +26,6 @@ void ExpectSettings(const Settings& expected, const char* what) {
   EXPECT_EQ(settings.changeAmount, expected.changeAmount) << what;
 }
 
-// The code page 932 bytes of UTF-8 text, so that fixtures can be written
-// readably here and compared with the file byte for byte.
-std::string Cp932(const std::string& utf8) {
-  const std::wstring wide = Widen(utf8);
-  const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(length > 0 ? length - 1 : 0, '\0');
-  if (length > 1) WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
-  return bytes;
-}
-
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override { Clean(); }

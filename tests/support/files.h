@@ -35,6 +35,16 @@ inline std::wstring Widen(const std::string& utf8) {
   return wide;
 }
 
+// The code page 932 bytes of UTF-8 text, so that fixtures can be written
+// readably in the tests and compared with files byte for byte.
+inline std::string Cp932(const std::string& utf8) {
+  const std::wstring wide = Widen(utf8);
+  const int length = WideCharToMultiByte(932, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(length > 0 ? length - 1 : 0, '\0');
+  if (length > 1) WideCharToMultiByte(932, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+  return bytes;
+}
+
 inline std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
