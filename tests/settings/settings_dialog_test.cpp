@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "support/files.h"
+#include "support/settings_files.h"
 #include "support/message_pump.h"
 
 namespace {
@@ -166,15 +167,9 @@ class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     hMainInstance = GetModuleHandleW(nullptr);
-    Clean();
+    RemoveAllSettings();
   }
-  void TearDown() override { Clean(); }
-  static void Clean() {
-    DeleteFileW(SettingsWritePath().c_str());
-    RemoveDirectoryW(DirectoryOf(SettingsWritePath()).c_str());
-    DeleteFileW(LegacySettingsPath().c_str());
-    settings = Settings{};
-  }
+  void TearDown() override { RemoveAllSettings(); }
 };
 
 struct ControlRow {
@@ -529,7 +524,7 @@ TEST_F(SettingsDialog, ATypedValueIsClampedWhenTheFocusLeavesTheBox) {
   };
   for (const Row& row : rows) {
     const std::string what = "box " + std::to_string(row.edit) + " typed \"" + Utf8(row.typed) + "\"";
-    Clean();
+    RemoveAllSettings();
     ConfigurationRun run(RunDialog);
     HWND dialog = run.WaitForDialog();
     ASSERT_NE(dialog, nullptr) << what;
@@ -646,7 +641,7 @@ TEST_F(SettingsDialog, CancelAndEscLeaveTheFileByteForByte) {
     EXPECT_EQ(settings.lineCount, 12) << "the record holds what was read, not the edits";
     EXPECT_EQ(settings.tailColourMode, 0);
   }
-  Clean();
+  RemoveAllSettings();
   ConfigurationRun run(RunDialog);
   ASSERT_NE(run.WaitForDialog(), nullptr);
   PressKey(run.WaitForDialog(), VK_ESCAPE);

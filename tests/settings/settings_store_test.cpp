@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "support/files.h"
+#include "support/settings_files.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ void ExpectSettings(const Settings& expected, const char* what) {
 
 class SettingsStore : public ::testing::Test {
  protected:
-  void SetUp() override { Clean(); }
-  void TearDown() override { Clean(); }
-  static void Clean() {
-    DeleteFileW(SettingsWritePath().c_str());
-    RemoveDirectoryW(DirectoryOf(SettingsWritePath()).c_str());
-    DeleteFileW(LegacySettingsPath().c_str());
-    settings = Settings{};
-  }
+  void SetUp() override { RemoveAllSettings(); }
+  void TearDown() override { RemoveAllSettings(); }
 };
 
 }  // namespace
