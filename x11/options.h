@@ -10,12 +10,14 @@
 
 #include "settings/settings.h"
 
-// The five setting options, in the order of the settings table.
+constexpr size_t kSettingCount = std::tuple_size<decltype(kSettingTable)>::value;
+
+// One option per setting, in the order of the settings table.
 struct SettingOption {
   const char* name;  // without dashes
   int32_t Settings::*field;
 };
-extern const std::array<SettingOption, 5> kSettingOptions;
+extern const std::array<SettingOption, kSettingCount> kSettingOptions;
 
 struct X11Options {
   bool help = false;
@@ -26,12 +28,26 @@ struct X11Options {
   unsigned long windowId = 0;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
-  std::array<std::optional<int32_t>, 5> overrides;
+  std::array<std::optional<int32_t>, kSettingCount> overrides;
   // Test and benchmark hooks: a fixed seed for every start, and a stop
   // after that many frames of each start.
   std::optional<uint32_t> seed;
   std::optional<int32_t> frameLimit;
 };
+
+// Every option but the settings' own, one row each; --help lists them in
+// this order, under their group's heading.
+enum class OptionGroup { Placement, Testing, Information };
+struct OptionRow {
+  const char* name;       // without dashes
+  const char* valueName;  // as --help shows the value; nullptr when it takes none
+  OptionGroup group;
+  // Takes the value (empty for an option without one) into the options;
+  // false with `problem` completing the sentence "--name …" otherwise.
+  bool (*apply)(const std::string& value, X11Options& options, std::string& problem);
+  const char* help;  // lines after the first start with a newline
+};
+extern const std::vector<OptionRow> kOptionRows;
 
 // Reads the arguments after the program name, and the value of
 // XSCREENSAVER_WINDOW (nullptr when it is not set).  On a mistake, returns

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "animation/colours.h"
 #include "animation/ribbon.h"
 
-// Pixel values of a TrueColor visual for the core's 0x00BBGGRR colours.
+// Pixel values of a TrueColor visual for each 8-bit component.
 struct PixelFormat {
   unsigned long red[256];
   unsigned long green[256];
@@ -19,7 +20,7 @@ struct PixelFormat {
 // False when the visual does not give colours by masks (not TrueColor).
 bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format);
 
-unsigned long PixelOf(const PixelFormat& format, uint32_t colorRef);
+unsigned long PixelOf(const PixelFormat& format, ClampedColour colour);
 
 // One graphics context serves every segment: a zero-width line that leaves
 // out its end pixel, as Polyline does (CapNotLast), and no exposure events

@@ -216,8 +216,9 @@ Image Grab(Display* display, Window window) {
   return image;
 }
 
-uint32_t Rgb(uint32_t colorRef) {
-  return ((colorRef & 0xff) << 16) | (colorRef & 0xff00) | ((colorRef >> 16) & 0xff);
+uint32_t Rgb(const Segment& segment) {
+  const ClampedColour c = ClampColour(segment.red, segment.green, segment.blue);
+  return (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) | c.blue;
 }
 
 AnimationState ExpectedRibbon(uint32_t seed, int width, int height, const Settings& settings, int frames) {
@@ -231,7 +232,7 @@ AnimationState ExpectedRibbon(uint32_t seed, int width, int height, const Settin
 void ExpectRibbon(const Image& image, const AnimationState& expected, bool uniqueHead, const std::string& what) {
   ASSERT_FALSE(image.pixels.empty()) << what;
   const Segment& head = Head(expected);
-  const uint32_t headColour = Rgb(ToColorRef(head.red, head.green, head.blue));
+  const uint32_t headColour = Rgb(head);
   ASSERT_TRUE(image.Inside(head.x1, head.y1)) << what << ": the head's first end point lies outside";
   EXPECT_EQ(image.At(head.x1, head.y1), headColour)
       << what << ": head at (" << head.x1 << ", " << head.y1 << ")–(" << head.x2 << ", " << head.y2 << ")";

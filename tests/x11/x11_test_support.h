@@ -56,8 +56,8 @@ struct Image {
 
 Image Grab(Display* display, Window window);
 
-// The core's 0x00BBGGRR as the 0xRRGGBB an image holds.
-uint32_t Rgb(uint32_t colorRef);
+// A segment's colour as the 0xRRGGBB an image holds.
+uint32_t Rgb(const Segment& segment);
 
 // The core's trail after `frames` frames of a run seeded with `seed` in a
 // client area of the given size, as the program starts one.
