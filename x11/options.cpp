@@ -242,6 +242,6 @@ std::string UsageText() {
       "For tests and benchmarks:\n" +
       group(OptionGroup::Testing) + "\n" + group(OptionGroup::Information) +
       "\n"
-      "Options may start with one dash or two. SIGTERM and SIGINT end it.\n";
+      "Options may start with one dash or two. SIGTERM, SIGINT and SIGHUP end it.\n";
   return text;
 }

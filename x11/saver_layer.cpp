@@ -4,8 +4,12 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,9 +21,66 @@ namespace {
 constexpr unsigned kOwnWindowWidth = 800;
 constexpr unsigned kOwnWindowHeight = 600;
 
-volatile sig_atomic_t endRequested = 0;
+// How long the clean-up after an end signal may take before the process
+// ends without it: a stopped X server would hold it for ever.
+constexpr long kCleanUpGraceNs = 50 * 1000000;
 
-void OnEndSignal(int) { endRequested = 1; }
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t endSignal = 0;
+// The end signals stay deliverable everywhere, so that one reaches the
+// program even inside a blocking Xlib call; the wait learns of one that
+// comes just before it from this pipe, which the handler writes to.
+int wakeRead = -1;
+int wakeWrite = -1;
+timer_t cleanUpTimer;
+
+void EndNow(int) { _exit(0); }
+
+void OnEndSignal(int signal) {
+  if (endSignal != 0) return;
+  endSignal = signal;
+  const int saved = errno;
+  const char byte = 0;
+  if (write(wakeWrite, &byte, 1) < 0) {
+    // The pipe is full or gone; the wait ends on EINTR all the same.
+  }
+  itimerspec grace = {};
+  grace.it_value.tv_nsec = kCleanUpGraceNs;
+  timer_settime(cleanUpTimer, 0, &grace, nullptr);
+  errno = saved;
+}
+
+// The clean-up did not finish in time: the X server does not answer.
+void OnCleanUpTimeout(int) { EndNow(endSignal); }
+
+void CatchEndSignals() {
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeRead = wake[0];
+    wakeWrite = wake[1];
+  }
+  sigevent event = {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGALRM;
+  timer_create(CLOCK_MONOTONIC, &event, &cleanUpTimer);
+  struct sigaction timeout = {};
+  timeout.sa_handler = OnCleanUpTimeout;
+  sigemptyset(&timeout.sa_mask);
+  sigaction(SIGALRM, &timeout, nullptr);
+
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+}
+
+// The clean-up is done; nothing need cut it short any more.
+void DisarmCleanUpTimer() {
+  const itimerspec off = {};
+  timer_settime(cleanUpTimer, 0, &off, nullptr);
+}
 
 // Errors arrive asynchronously; the loop looks at them after each batch.
 struct ErrorRecord {
@@ -203,12 +264,10 @@ Ending CheckErrors() {
   return Ending::Failed;
 }
 
-// Waits for X input, a signal or the deadline, whichever comes first; with
-// no deadline, for input or a signal.  The end signals are blocked
-// everywhere but here, so one that arrives just before the wait still ends
-// it at once.
-void Wait(std::optional<int64_t> deadline, const sigset_t& waitMask) {
-  pollfd fd = {ConnectionNumber(surface.display), POLLIN, 0};
+// Waits for X input, an end signal or the deadline, whichever comes
+// first; with no deadline, for input or a signal.
+void Wait(std::optional<int64_t> deadline) {
+  pollfd fds[] = {{ConnectionNumber(surface.display), POLLIN, 0}, {wakeRead, POLLIN, 0}};
   timespec timeout = {0, 0};
   if (deadline) {
     const int64_t left = *deadline - MonotonicNow();
@@ -216,10 +275,10 @@ void Wait(std::optional<int64_t> deadline, const sigset_t& waitMask) {
     timeout.tv_sec = left / 1000000000;
     timeout.tv_nsec = left % 1000000000;
   }
-  ppoll(&fd, 1, deadline ? &timeout : nullptr, &waitMask);
+  ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
 }
 
-Ending Run(const SaverLayerOptions& options, const sigset_t& waitMask) {
+Ending Run(const SaverLayerOptions& options) {
   LoopState loop;
   loop.shown = !ownWindow;
   loop.startDue = loop.shown;
@@ -233,7 +292,7 @@ Ending Run(const SaverLayerOptions& options, const sigset_t& waitMask) {
       XNextEvent(surface.display, &event);
       HandleEvent(event, loop);
     }
-    if (endRequested) return Ending::Quit;
+    if (endSignal != 0) return Ending::Quit;
     const Ending error = CheckErrors();
     if (error != Ending::Running) return error;
     if (loop.ending != Ending::Running) break;
@@ -259,7 +318,7 @@ Ending Run(const SaverLayerOptions& options, const sigset_t& waitMask) {
       }
       continue;
     }
-    Wait(nextFrame, waitMask);
+    Wait(nextFrame);
   }
   return loop.ending;
 }
@@ -267,20 +326,7 @@ Ending Run(const SaverLayerOptions& options, const sigset_t& waitMask) {
 }  // namespace
 
 int RunSaverLayer(const SaverLayerOptions& options) {
-  sigset_t endSignals;
-  sigemptyset(&endSignals);
-  sigaddset(&endSignals, SIGTERM);
-  sigaddset(&endSignals, SIGINT);
-  sigset_t waitMask;
-  sigprocmask(SIG_BLOCK, &endSignals, &waitMask);
-  sigdelset(&waitMask, SIGTERM);
-  sigdelset(&waitMask, SIGINT);
-  struct sigaction action = {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-
+  CatchEndSignals();
   Display* display = XOpenDisplay(options.displayName.empty() ? nullptr : options.displayName.c_str());
   if (display == nullptr) {
     const char* name = options.displayName.empty() ? std::getenv("DISPLAY") : options.displayName.c_str();
@@ -296,7 +342,11 @@ int RunSaverLayer(const SaverLayerOptions& options) {
     CloseSurface();
     return 1;
   }
-  const Ending ending = Run(options, waitMask);
+  const Ending ending = Run(options);
   CloseSurface();
+  if (endSignal != 0) {
+    DisarmCleanUpTimer();
+    EndNow(endSignal);
+  }
   return ending == Ending::Failed ? 1 : 0;
 }

@@ -235,6 +235,8 @@ TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
       {"own window, SIGINT", {}, SIGINT},
       {"given window, SIGTERM", {"--window-id", Hex(window)}, SIGTERM},
       {"root, SIGTERM", {"--root"}, SIGTERM},
+      {"root, SIGHUP", {"--root"}, SIGHUP},
+      {"given window, SIGHUP", {"--window-id", Hex(window)}, SIGHUP},
       {"after its last frame, SIGTERM", {"--window-id", Hex(window), "--frames", "5"}, SIGTERM},
   };
   for (const Row& row : rows) {
@@ -250,6 +252,50 @@ TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
     const double took = Seconds() - sent;
     EXPECT_EQ(status, 0) << row.what;
     EXPECT_LT(took, 1.0) << row.what;
+    if (!row.arguments.empty() && row.arguments[0] == "--root") {
+      // The root window is the desktop's: its background comes back.  The
+      // given window above it keeps what earlier rows drew there.
+      const Image screen = Grab(display, root);
+      int lit = 0;
+      for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) lit += (x >= 320 || y >= 240) && screen.At(x, y) != 0;
+      }
+      EXPECT_EQ(lit, 0) << row.what << ": the ribbon is left on the root window";
+    }
+  }
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, EndSignalsEndItEvenWhenTheServerNoLongerAnswers) {
+  // A stopped server leaves the program blocked inside Xlib, writing a
+  // frame or waiting for a reply; the end signals must still end it.
+  const Window window = MakeWindow(display, 0, 0, 320, 240);
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    int signal;
+  };
+  const Row rows[] = {
+      {"own window, SIGTERM", {}, SIGTERM},
+      {"root, SIGINT", {"--root"}, SIGINT},
+      {"given window, SIGHUP", {"--window-id", Hex(window)}, SIGHUP},
+  };
+  for (const Row& row : rows) {
+    Child child = StartYurapon(Join(row.arguments, {"--lines", "999"}));
+    const Window drawn = row.arguments.empty() ? WaitForWindowNamed(display, kTitle, 10)
+                         : row.arguments[0] == "--root" ? root
+                                                        : window;
+    ASSERT_NE(drawn, 0u) << row.what;
+    ASSERT_TRUE(WaitForDrawing(display, drawn, 10)) << row.what;
+    int status = -1;
+    {
+      StoppedServer server;
+      ASSERT_TRUE(server.stopped) << "the test needs the server's pid in YURAPON_XVFB_PID";
+      EXPECT_TRUE(WaitUntilBlockedInXlib(child.pid, 10)) << row.what << ": it never waited on the stopped server";
+      kill(child.pid, row.signal);
+      status = WaitForExit(child, 1);
+    }
+    EXPECT_EQ(status, 0) << row.what << (status == -1 ? ": still running a second after the signal" : "");
   }
   XDestroyWindow(display, window);
 }

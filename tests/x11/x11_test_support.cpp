@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,4 +348,38 @@ void SleepSeconds(double seconds) {
   pause.tv_sec = static_cast<time_t>(seconds);
   pause.tv_nsec = static_cast<long>((seconds - pause.tv_sec) * 1e9);
   nanosleep(&pause, nullptr);
+}
+
+StoppedServer::StoppedServer() {
+  const char* text = std::getenv("YURAPON_XVFB_PID");
+  pid = text != nullptr ? static_cast<pid_t>(std::atoi(text)) : 0;
+  stopped = pid > 0 && kill(pid, SIGSTOP) == 0;
+}
+
+StoppedServer::~StoppedServer() {
+  if (stopped) kill(pid, SIGCONT);
+}
+
+bool WaitUntilBlockedInXlib(pid_t pid, double timeoutSeconds) {
+  // The first field of /proc/PID/syscall is the number of the call the
+  // process is blocked in.  Xlib (through xcb) waits in poll; the program
+  // waits for frames in ppoll.
+  const double end = Now() + timeoutSeconds;
+  while (Now() < end) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (file >> number && number == SYS_poll) return true;
+    SleepSeconds(0.01);
+  }
+  return false;
+}
+
+bool WaitForDrawing(Display* display, Window window, double timeoutSeconds) {
+  const double end = Now() + timeoutSeconds;
+  while (Now() < end) {
+    const Image image = Grab(display, window);
+    if (std::any_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p != 0; })) return true;
+    SleepSeconds(0.02);
+  }
+  return false;
 }
