@@ -87,6 +87,35 @@ bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& 
   return true;
 }
 
+bool TakeDelay(const std::string& value, X11Options& options, std::string& problem) {
+  const std::optional<long long> delay = ParseDecimal(value, 0, INT32_MAX);
+  if (!delay) {
+    problem = "needs a whole number of microseconds from 0 up, not " + Quoted(value);
+    return false;
+  }
+  options.delayMicroseconds = static_cast<int32_t>(*delay);
+  return true;
+}
+
+// The names XScreenSaver's hacks take for a visual, or a visual's id.
+bool TakeVisual(const std::string& value, X11Options& options, std::string& problem) {
+  static const char* const kNames[] = {"default", "best",        "mono",        "gray",      "grey",
+                                       "color",   "colour",      "staticgray",  "staticcolor", "truecolor",
+                                       "grayscale", "pseudocolor", "directcolor"};
+  std::string lower;
+  for (const char c : value) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  bool known = ParseWindowId(value).has_value();
+  for (const char* name : kNames) known = known || lower == name;
+  if (!known) {
+    problem = "needs default, best, a visual class such as truecolor, or a visual id, not " + Quoted(value);
+    return false;
+  }
+  options.visual = value;
+  return true;
+}
+
+bool Accept(const std::string&, X11Options&, std::string&) { return true; }
+
 const OptionRow* FindRow(const std::string& name) {
   for (const OptionRow& row : kOptionRows) {
     if (name == row.name) return &row;
@@ -128,9 +157,40 @@ const std::vector<OptionRow> kOptionRows = {
        return true;
      },
      "on the X display NAME instead of $DISPLAY"},
-    {"seed", "N", OptionGroup::Testing, TakeSeed, "start the random numbers from N, not from the clock"},
+    {"window", nullptr, OptionGroup::Placement,
+     [](const std::string&, X11Options& o, std::string&) {
+       o.root = false;
+       return true;
+     },
+     "in a window of its own (the default; undoes --root)"},
+    {"fps", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::showFps, o); },
+     "show the frames per second and the CPU load in the\nbottom left corner, updated once a second"},
+    {"no-fps", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) {
+       o.showFps = false;
+       return true;
+     },
+     "do not (the default)"},
+    {"delay", "N", OptionGroup::Standard, TakeDelay,
+     "N microseconds from one frame to the next (default 10000,\nthe Windows saver's 10 ms)"},
+    {"mono", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::mono, o); },
+     "draw in white and black only"},
+    {"visual", "V", OptionGroup::Standard, TakeVisual,
+     "accepted as every hack takes it (default, best, a class\nor an id); the ribbon draws in its window's own\n"
+     "visual, which must be TrueColor"},
+    {"install", nullptr, OptionGroup::Standard, Accept,
+     "accepted; a TrueColor visual needs no colormap of its own"},
+    {"noinstall", nullptr, OptionGroup::Standard, Accept, "accepted; the same"},
+    {"pair", nullptr, OptionGroup::Standard, Accept,
+     "accepted; it still draws one ribbon in one window, as\nit keeps one ribbon per process"},
+    {"seed", "N", OptionGroup::Testing, TakeSeed, "start the random numbers from N, not from the clock\nand the process id"},
     {"frames", "N", OptionGroup::Testing, TakeFrameLimit,
      "stop after N frames of each start and say so on\nstandard output; the last frame stays until the end"},
+    {"version", nullptr, OptionGroup::Information,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::version, o); },
+     "show the version and exit"},
     {"help", nullptr, OptionGroup::Information,
      [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::help, o); },
      "show this and exit"},
@@ -189,7 +249,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
     }
   }
 
-  if (options.windowId == 0 && screensaverWindow != nullptr && *screensaverWindow != '\0') {
+  options.underXScreenSaver = screensaverWindow != nullptr && *screensaverWindow != '\0';
+  if (options.windowId == 0 && options.underXScreenSaver) {
     const std::optional<unsigned long> id = ParseWindowId(screensaverWindow);
     if (!id) {
       error = "XSCREENSAVER_WINDOW holds " + Quoted(screensaverWindow) + ", which is not a window id";
@@ -238,6 +299,11 @@ std::string UsageText() {
       "                      --drift 1: colours drift while it runs; --tail 0: the\n"
       "                      trail fades from black, 1: random colour walk\n"
       "                      Numbers beyond a range are taken as its nearest end.\n"
+      "                      Run by XScreenSaver (XSCREENSAVER_WINDOW set), it does\n"
+      "                      not read the file: its settings page is the settings.\n"
+      "\n"
+      "XScreenSaver's standard options:\n" +
+      group(OptionGroup::Standard) +
       "\n"
       "For tests and benchmarks:\n" +
       group(OptionGroup::Testing) + "\n" + group(OptionGroup::Information) +

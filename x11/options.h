@@ -19,6 +19,9 @@ struct SettingOption {
 };
 extern const std::array<SettingOption, kSettingCount> kSettingOptions;
 
+// Between frames, as the Windows saver's 10 ms timer.
+constexpr int32_t kDefaultDelayMicroseconds = 10000;
+
 struct X11Options {
   bool help = false;
   std::string displayName;  // empty: $DISPLAY
@@ -26,6 +29,12 @@ struct X11Options {
   // The window to draw in: --window-id, else $XSCREENSAVER_WINDOW; 0 when
   // neither names one.
   unsigned long windowId = 0;
+  // XScreenSaver names its window in XSCREENSAVER_WINDOW, for the saver and
+  // for the settings page's preview alike.  Its settings page passes
+  // nothing for a value left at its default, so there the settings table's
+  // defaults stand under the options, not the settings file: what the page
+  // shows is what runs.
+  bool underXScreenSaver = false;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
   std::array<std::optional<int32_t>, kSettingCount> overrides;
@@ -33,11 +42,18 @@ struct X11Options {
   // after that many frames of each start.
   std::optional<uint32_t> seed;
   std::optional<int32_t> frameLimit;
+
+  // The options every XScreenSaver hack takes.
+  bool version = false;
+  bool showFps = false;
+  int32_t delayMicroseconds = kDefaultDelayMicroseconds;
+  bool mono = false;  // black and white only
+  std::string visual;  // accepted; the ribbon draws in its window's own visual
 };
 
 // Every option but the settings' own, one row each; --help lists them in
 // this order, under their group's heading.
-enum class OptionGroup { Placement, Testing, Information };
+enum class OptionGroup { Placement, Standard, Testing, Information };
 struct OptionRow {
   const char* name;       // without dashes
   const char* valueName;  // as --help shows the value; nullptr when it takes none

@@ -1,9 +1,8 @@
 #include "x11/ribbon_saver.h"
 
-#include <ctime>
-
 #include "animation/random.h"
 #include "animation/ribbon.h"
+#include "x11/run_seed.h"
 #include "x11/saver_layer.h"
 #include "x11/x11_drawing.h"
 
@@ -15,11 +14,11 @@ AnimationState animation;
 }  // namespace
 
 void StartSaverRun(const SaverSurface& surface) {
-  RandomSeed(ribbonSeed ? *ribbonSeed : static_cast<uint32_t>(std::time(nullptr)));
+  RandomSeed(ribbonSeed ? *ribbonSeed : FreshRunSeed());
   StartRibbon(animation, surface.width, surface.height, ribbonSettings);
 }
 
 void DrawSaverFrame(const SaverSurface& surface) {
   AdvanceRibbon(animation);
-  DrawTrail(surface.display, surface.window, surface.gc, surface.format, animation);
+  DrawTrail(surface.display, surface.window, surface.gc, surface.format, animation, surface.mono);
 }

@@ -9,6 +9,7 @@
 
 // What every start uses, set before the layer runs: the settings (stored
 // and overridden; the ribbon clamps them itself), and a fixed seed for
-// tests, or none for a new one from the clock at each start.
+// tests, or none for a new one from the clock and the process at each
+// start.
 extern Settings ribbonSettings;
 extern std::optional<uint32_t> ribbonSeed;

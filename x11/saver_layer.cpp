@@ -14,7 +14,9 @@
 #include <cstdlib>
 
 #include "settings/settings.h"
+#include "x11/fps_overlay.h"
 #include "x11/frame_clock.h"
+#include "x11/frame_rate_meter.h"
 
 namespace {
 
@@ -35,7 +37,20 @@ int wakeRead = -1;
 int wakeWrite = -1;
 timer_t cleanUpTimer;
 
-void EndNow(int) { _exit(0); }
+// Ends the process the way the signal ends a program that does not catch
+// it, so that whoever started it (XScreenSaver) sees an ordinary kill.
+void EndNow(int signal) {
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // not reached: the signal's default action ends it
+}
 
 void OnEndSignal(int signal) {
   if (endSignal != 0) return;
@@ -105,6 +120,8 @@ bool ownWindow = false;
 bool rootWindow = false;  // the screen's real root, whose background is restored at the end
 bool windowGone = false;  // destroyed by its owner
 Atom deleteWindow = 0;
+FpsOverlay fpsOverlay;
+bool showFps = false;  // and the overlay could be opened
 
 void SetUtf8Property(Display* display, Window window, const char* name, const std::string& text) {
   const Atom property = XInternAtom(display, name, False);
@@ -182,6 +199,8 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
     XSelectInput(display, surface.window, StructureNotifyMask);
   }
   surface.gc = CreateTrailGC(display, surface.window);
+  surface.mono = options.mono;
+  showFps = options.showFps && OpenFpsOverlay(display, surface.window, surface.format, fpsOverlay);
   XSync(display, False);
   if (lastError.happened) {
     std::fprintf(stderr, "%s: cannot draw in the window 0x%lx: %s\n", kProgram, surface.window, lastError.text);
@@ -201,6 +220,7 @@ void CloseSurface() {
     }
   }
   if (surface.gc != nullptr) XFreeGC(display, surface.gc);
+  CloseFpsOverlay(display, fpsOverlay);
   XCloseDisplay(display);
 }
 
@@ -286,6 +306,7 @@ Ending Run(const SaverLayerOptions& options) {
   // first start, after the frame limit).
   std::optional<int64_t> nextFrame;
   int32_t frames = 0;
+  FrameRateMeter meter;
   while (loop.ending == Ending::Running) {
     while (XPending(surface.display) > 0) {
       XEvent event;
@@ -301,12 +322,19 @@ Ending Run(const SaverLayerOptions& options) {
       loop.startDue = false;
       FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
       StartSaverRun(surface);
+      StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
       frames = 0;
       nextFrame = MonotonicNow() + options.framePeriodNs;
     }
     const int64_t now = MonotonicNow();
     if (nextFrame && now >= *nextFrame) {
       DrawSaverFrame(surface);
+      if (showFps) {
+        CountFrame(meter, now, ProcessCpuNow());
+        if (!meter.text.empty()) {
+          DrawFpsOverlay(surface.display, surface.window, fpsOverlay, surface.height, meter.text);
+        }
+      }
       XFlush(surface.display);
       nextFrame = NextDeadline(*nextFrame, now, options.framePeriodNs);
       if (options.frameLimit && ++frames == *options.frameLimit) {

@@ -23,6 +23,7 @@ struct SaverSurface {
   PixelFormat format;
   int width = 0;
   int height = 0;
+  bool mono = false;  // draw in white and black only
 };
 
 // Where the layer draws and how it runs.
@@ -31,6 +32,8 @@ struct SaverLayerOptions {
   bool root = false;         // the root window, unless windowId names one
   unsigned long windowId = 0;  // 0: none given
   int64_t framePeriodNs = 0;
+  bool showFps = false;  // the frame-rate overlay
+  bool mono = false;
   // For tests and benchmarks: stop drawing after that many frames of each
   // start and say so on standard output.
   std::optional<int32_t> frameLimit;

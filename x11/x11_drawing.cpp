@@ -49,11 +49,18 @@ void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& fo
   XFillRectangle(display, drawable, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state) {
+ClampedColour MonoColour(ClampedColour colour) {
+  const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
+  return black ? colour : ClampedColour{255, 255, 255};
+}
+
+void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
+               bool mono) {
   for (const Segment& segment : state.trail) {
+    const ClampedColour colour = ClampColour(segment.red, segment.green, segment.blue);
     // Xlib sends a colour change only when the colour differs from the last
     // one, and packs consecutive lines of one colour into one request.
-    XSetForeground(display, gc, PixelOf(format, ClampColour(segment.red, segment.green, segment.blue)));
+    XSetForeground(display, gc, PixelOf(format, mono ? MonoColour(colour) : colour));
     XDrawLine(display, drawable, gc, segment.x1, segment.y1, segment.x2, segment.y2);
   }
 }

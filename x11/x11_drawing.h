@@ -29,6 +29,12 @@ GC CreateTrailGC(Display* display, Drawable drawable);
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height);
 
+// What --mono draws for a colour: white for anything but black, so the
+// oldest segment still erases.
+ClampedColour MonoColour(ClampedColour colour);
+
 // The whole trail, from the oldest segment to the head, each segment in its
-// own colour, so the head is drawn last and the oldest (black) first.
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state);
+// own colour (or its MonoColour), so the head is drawn last and the oldest
+// (black) first.
+void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
+               bool mono);

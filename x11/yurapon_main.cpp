@@ -11,11 +11,6 @@
 #include "x11/ribbon_saver.h"
 #include "x11/saver_layer.h"
 
-namespace {
-// As the Windows saver's timer.
-constexpr int64_t kFramePeriodNs = 10 * 1000000;
-}  // namespace
-
 int main(int argc, char** argv) {
   X11Options options;
   std::string error;
@@ -28,14 +23,20 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
-  ribbonSettings = WithOverrides(ReadSettingsFile(SettingsFilePath()), options);
+  if (options.version) {
+    std::printf("%s %s\n", kProgram, YURAPON_VERSION);
+    return 0;
+  }
+  ribbonSettings = WithOverrides(options.underXScreenSaver ? Settings{} : ReadSettingsFile(SettingsFilePath()), options);
   ribbonSeed = options.seed;
 
   SaverLayerOptions layer;
   layer.displayName = options.displayName;
   layer.root = options.root;
   layer.windowId = options.windowId;
-  layer.framePeriodNs = kFramePeriodNs;
+  layer.framePeriodNs = static_cast<int64_t>(options.delayMicroseconds) * 1000;
+  layer.showFps = options.showFps;
+  layer.mono = options.mono;
   layer.frameLimit = options.frameLimit;
   return RunSaverLayer(layer);
 }
