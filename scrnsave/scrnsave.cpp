@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "resources/resource.h"
+#include "scrnsave/settings_dialog_id.h"
 
 HINSTANCE hMainInstance = nullptr;
 HWND hMainWindow = nullptr;
