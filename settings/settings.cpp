@@ -1,7 +1,5 @@
 #include "settings/settings.h"
 
-Settings settings;
-
 const std::array<SettingDescription, 5> kSettingTable = {{
     {"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32},
     {"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128},

@@ -11,10 +11,6 @@ struct Settings {
   int32_t changeAmount = 8;
 };
 
-// The process-wide record that the saver reads at start and the settings
-// dialog stores on OK.
-extern Settings settings;
-
 // One row per setting, in the order the file is read and written.  Keys,
 // defaults and ranges come from here for every front end.
 struct SettingDescription {
