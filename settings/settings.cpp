@@ -15,9 +15,9 @@ int32_t ClampToRange(int32_t value, int32_t minimum, int32_t maximum) {
 
 Settings ClampForAnimation(const Settings& stored) {
   Settings clamped = stored;
-  for (int32_t Settings::*field : {&Settings::lineCount, &Settings::fineness, &Settings::changeAmount}) {
-    const SettingDescription& row = DescriptionOf(field);
-    clamped.*field = ClampToRange(stored.*field, row.minimum, row.maximum);
+  // The modes are used exactly as read: a stored 2 is neither mode.
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) clamped.*row.field = ClampToRange(stored.*row.field, row.minimum, row.maximum);
   }
   return clamped;
 }

@@ -35,6 +35,10 @@ inline constexpr std::array kSettingTable{
 // How many settings there are, for anything that holds one item per setting.
 constexpr std::size_t kSettingCount = kSettingTable.size();
 
+// A number the user types or scrolls, as opposed to a mode chosen with a
+// pair of buttons; only numbers have a bar, and so a page step.
+constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 0; }
+
 const SettingDescription& DescriptionOf(int32_t Settings::*field);
 
 // The file, its section and the program's name.  The section and the file
