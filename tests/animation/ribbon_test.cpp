@@ -172,6 +172,33 @@ TEST(RibbonGeometry, FirstCycleEndPointBRunsTheInscribedEllipse) {
   EXPECT_EQ(Head(state).y2, 50);
 }
 
+TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
+  // A 202 × 202 client area: both centres are 101, so a table value times the
+  // centre is never a multiple of 1024 for these entries, and a negative one
+  // divided toward zero lands one pixel nearer the centre than flooring does.
+  // Seed 1 draws 41, 18467, 6334 for the head's colour, then 26500 and 19169:
+  // A's multipliers 26500 % 5 + 1 = 1 and 19169 % 5 + 1 = 5.  B's stay 1
+  // until frame 600.
+  struct Row { const char* what; uint32_t seed; int frame; int32_t Segment::*coordinate; int32_t expected; };
+  const Row rows[] = {
+      // cos 300 = −512: 101 + (−51712 / 1024 = −50.5 → −50)
+      {"B's y at frame 0", 1, 0, &Segment::y2, 51},
+      // sin 674 = −1023: 101 + (−103323 / 1024 = −100.9 → −100)
+      {"B's x at frame 374", 1, 374, &Segment::x2, 1},
+      // A's y samples cos at 5 × 60 = 300
+      {"A's y at frame 60", 1, 60, &Segment::y1, 51},
+      // A's x samples sin at 1 × 674
+      {"A's x at frame 674", 1, 674, &Segment::x1, 1},
+  };
+  for (const Row& row : rows) {
+    AnimationState state;
+    RandomSeed(row.seed);
+    StartRibbon(state, 202, 202, Make(3, 900));
+    for (int frame = 0; frame <= row.frame; ++frame) AdvanceRibbon(state);
+    EXPECT_EQ(Head(state).*row.coordinate, row.expected) << row.what;
+  }
+}
+
 TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
   struct Row { Settings stored; int32_t lineCount, fineness, changeAmount; };
   const Row rows[] = {
