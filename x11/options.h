@@ -10,8 +10,6 @@
 
 #include "settings/settings.h"
 
-constexpr size_t kSettingCount = std::tuple_size<decltype(kSettingTable)>::value;
-
 // One option per setting, in the order of the settings table.
 struct SettingOption {
   const char* name;  // without dashes

@@ -1,6 +1,5 @@
 #include "x11/ribbon_saver.h"
 
-#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "x11/run_seed.h"
 #include "x11/saver_layer.h"
@@ -14,8 +13,7 @@ AnimationState animation;
 }  // namespace
 
 void StartSaverRun(const SaverSurface& surface) {
-  RandomSeed(ribbonSeed ? *ribbonSeed : FreshRunSeed());
-  StartRibbon(animation, surface.width, surface.height, ribbonSettings);
+  StartRibbon(animation, surface.width, surface.height, ribbonSettings, ribbonSeed ? *ribbonSeed : FreshRunSeed());
 }
 
 void DrawSaverFrame(const SaverSurface& surface) {

@@ -22,7 +22,6 @@
 #include <time.h>
 
 #include "animation/colours.h"
-#include "animation/random.h"
 
 extern char** environ;
 
@@ -224,8 +223,7 @@ uint32_t Rgb(const Segment& segment) {
 
 AnimationState ExpectedRibbon(uint32_t seed, int width, int height, const Settings& settings, int frames) {
   AnimationState state;
-  RandomSeed(seed);
-  StartRibbon(state, width, height, settings);
+  StartRibbon(state, width, height, settings, seed);
   for (int i = 0; i < frames; ++i) AdvanceRibbon(state);
   return state;
 }
