@@ -15,7 +15,7 @@
 
 #include "animation/random.h"
 #include "animation/ribbon.h"
-#include "settings/ini_file.h"
+#include "settings/settings_file_posix.h"
 #include "x11/config_path.h"
 #include "x11/frame_clock.h"
 #include "x11/options.h"
