@@ -195,3 +195,18 @@ TEST(AboutBoxDpi, EverythingInsideWithTheMarginsItHasAt96) {
     EXPECT_GE(client.bottom, MulDiv(c96.bottom, dpi, 96) - 1) << dpi;
   }
 }
+
+// For docs/: shows the box at the prefix's DPI and writes its outer
+// rectangle to YURAPON_DPI_SCREENSHOT, then waits until the caller has taken
+// the picture and deleted the file.
+TEST(AboutBoxScreenshot, AtThisDpi) {
+  const std::string path = EnvironmentValue("YURAPON_DPI_SCREENSHOT");
+  if (path.empty()) GTEST_SKIP() << "YURAPON_DPI_SCREENSHOT not set";
+  OpenAboutBox box;
+  ASSERT_NE(box.dialog(), nullptr);
+  RECT r;
+  GetWindowRect(box.dialog(), &r);
+  Boxes boxes = {{"outer", r}};
+  WriteReport(Widen(path), boxes);
+  EXPECT_TRUE(WaitUntil([&] { return !Exists(Widen(path)); }, 30000));
+}

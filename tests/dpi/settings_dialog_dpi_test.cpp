@@ -107,3 +107,23 @@ TEST(SettingsDialogDpi, LabelsAreWholeAtEveryDpi) {
     std::printf("%d DPI: settings dialog %ld x %ld\n", dpi, o.right - o.left, o.bottom - o.top);
   }
 }
+
+// For docs/: shows the dialog at the prefix's DPI and writes its outer
+// rectangle to YURAPON_DPI_SCREENSHOT, then waits until the caller has taken
+// the picture and deleted the file.
+TEST(SettingsDialogScreenshot, AtThisDpi) {
+  const std::string path = EnvironmentValue("YURAPON_DPI_SCREENSHOT");
+  if (path.empty()) GTEST_SKIP() << "YURAPON_DPI_SCREENSHOT not set";
+  RemoveAllSettings();
+  HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
+                                   ScreenSaverConfigureDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  PumpFor(300);
+  RECT r;
+  GetWindowRect(dialog, &r);
+  WriteReport(Widen(path), {{"outer", r}});
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(Widen(path)); }, 30000));
+  DestroyWindow(dialog);
+}
