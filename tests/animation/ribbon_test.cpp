@@ -192,8 +192,7 @@ TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    RandomSeed(row.seed);
-    StartRibbon(state, 202, 202, Make(3, 900));
+    StartRibbon(state, 202, 202, Make(3, 900), row.seed);
     for (int frame = 0; frame <= row.frame; ++frame) AdvanceRibbon(state);
     EXPECT_EQ(Head(state).*row.coordinate, row.expected) << row.what;
   }
