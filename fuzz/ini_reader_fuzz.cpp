@@ -1,10 +1,12 @@
 // Any bytes as a settings file, and any section and key names looked up in
-// them.  The reader has to agree with itself however the file is framed.
+// them.  The reader has to agree with a plain reading of the profile rules,
+// and with itself however the file is framed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/reference_profile_reader.h"
 #include "fuzz/sjis_text.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -47,6 +49,8 @@ void CheckSettingsFile(const std::string& file) {
   for (const SettingDescription& row : kSettingTable) {
     FUZZ_CHECK(read.*row.field == ReadProfileInt(file, kSectionCp932, row.keyCp932, row.defaultValue),
                "setting %s differs from the integer reader", row.keyUtf8);
+    const int32_t expected = reference::ReadProfileInt(file, kSectionCp932, row.keyCp932, row.defaultValue);
+    FUZZ_CHECK(read.*row.field == expected, "setting %s read as %d, not %d", row.keyUtf8, read.*row.field, expected);
     if (ReadProfileInt(file, kSectionCp932, row.keyCp932, row.defaultValue + 1) != row.defaultValue + 1) {
       anyKeyFound = true;
     }
@@ -68,6 +72,8 @@ void CheckSettingsFile(const std::string& file) {
 
 void CheckLookup(const std::string& file, const std::string& section, const std::string& key) {
   const int32_t first = ReadProfileInt(file, section, key, 77);
+  const int32_t expected = reference::ReadProfileInt(file, section, key, 77);
+  FUZZ_CHECK(first == expected, "read as %d, not %d", first, expected);
   const int32_t second = ReadProfileInt(file, section, key, -99);
   // The default is handed back untouched, or not used at all.
   FUZZ_CHECK((first == 77 && second == -99) || first == second, "the default leaked into a value: %d, %d", first,
@@ -90,7 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sectionEnd == std::string::npos) return 0;
   const size_t keyEnd = bytes.find('\n', sectionEnd + 1);
   if (keyEnd == std::string::npos) return 0;
-  CheckLookup(bytes.substr(keyEnd + 1), bytes.substr(0, sectionEnd),
-              bytes.substr(sectionEnd + 1, keyEnd - sectionEnd - 1));
+  const std::string section = bytes.substr(0, sectionEnd);
+  const std::string key = bytes.substr(sectionEnd + 1, keyEnd - sectionEnd - 1);
+  // Every caller names a section and a key.
+  if (reference::Trimmed(reference::Split(section)).empty() || reference::Trimmed(reference::Split(key)).empty()) {
+    return 0;
+  }
+  CheckLookup(bytes.substr(keyEnd + 1), section, key);
   return 0;
 }
