@@ -32,6 +32,20 @@ TEST(ColourRef, ClampsEachComponentAndPacksRedLow) {
   }
 }
 
+TEST(ClampedColour, EachComponentIsBroughtIntoRangeOnItsOwn) {
+  struct Row { int32_t r, g, b; int red, green, blue; };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, 0},          {255, 255, 255, 255, 255, 255}, {-1, 128, 256, 0, 128, 255},
+      {258, -7, 128, 255, 0, 128}, {INT32_MIN, 1, INT32_MAX, 0, 1, 255}, {0x12, 0x34, 0x56, 0x12, 0x34, 0x56},
+  };
+  for (const Row& row : rows) {
+    const ClampedColour c = ClampColour(row.r, row.g, row.b);
+    EXPECT_EQ(c.red, row.red) << row.r << "," << row.g << "," << row.b;
+    EXPECT_EQ(c.green, row.green) << row.r << "," << row.g << "," << row.b;
+    EXPECT_EQ(c.blue, row.blue) << row.r << "," << row.g << "," << row.b;
+  }
+}
+
 TEST(ColourSign, RisesUnlessAboveTheDrawAndTiesRise) {
   // After seed 1 the first draw is 41, so r = 41.
   struct Row { int32_t value; int32_t sign; };
@@ -48,14 +62,12 @@ TEST(ColourSign, RisesUnlessAboveTheDrawAndTiesRise) {
 
 TEST(ColourInit, HeadStartsAt128OrMoreFromTheFirstThreeDraws) {
   AnimationState state;
-  RandomSeed(1);
-  StartRibbon(state, 64, 48, Colours(4, 0, 0, 8));
+  StartRibbon(state, 64, 48, Colours(4, 0, 0, 8), 1);
   EXPECT_EQ(Head(state).red, 128 + 41 % 128);
   EXPECT_EQ(Head(state).green, 128 + 18467 % 128);
   EXPECT_EQ(Head(state).blue, 128 + 6334 % 128);
   for (uint32_t seed = 0; seed < 200; ++seed) {
-    RandomSeed(seed);
-    StartRibbon(state, 64, 48, Colours(4, 0, 1, 8));
+    StartRibbon(state, 64, 48, Colours(4, 0, 1, 8), seed);
     for (int32_t c : {Head(state).red, Head(state).green, Head(state).blue}) {
       EXPECT_GE(c, 128);
       EXPECT_LE(c, 255);
@@ -65,8 +77,7 @@ TEST(ColourInit, HeadStartsAt128OrMoreFromTheFirstThreeDraws) {
 
 TEST(ColourInit, FadeGivesEachPositionItsFractionOfTheHead) {
   AnimationState state;
-  RandomSeed(42);
-  StartRibbon(state, 64, 48, Colours(7, 0, 0, 8));
+  StartRibbon(state, 64, 48, Colours(7, 0, 0, 8), 42);
   const Segment head = Head(state);
   for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(state.trail[k].red, head.red * k / 7) << k;
@@ -79,8 +90,7 @@ TEST(ColourInit, FadeGivesEachPositionItsFractionOfTheHead) {
 TEST(ColourInit, RandomWalkNeighboursDifferByOneStepInOneComponent) {
   for (int32_t change : {1, 8, 64}) {
     AnimationState state;
-    RandomSeed(static_cast<uint32_t>(change));
-    StartRibbon(state, 64, 48, Colours(50, 0, 1, change));
+    StartRibbon(state, 64, 48, Colours(50, 0, 1, change), static_cast<uint32_t>(change));
     EXPECT_TRUE(IsBlack(state.trail[0]));
     for (int k = 1; k < 50; ++k) {
       const Segment& older = state.trail[k];
@@ -100,8 +110,7 @@ TEST(ColourInit, RandomWalkNeighboursDifferByOneStepInOneComponent) {
 
 TEST(ColourInit, SingleLineRandomWalkKeepsTheHeadColour) {
   AnimationState state;
-  RandomSeed(1);
-  StartRibbon(state, 64, 48, Colours(1, 0, 1, 8));
+  StartRibbon(state, 64, 48, Colours(1, 0, 1, 8), 1);
   EXPECT_TRUE(IsBlack(state.trail[0]));
   EXPECT_EQ(Head(state).red, 128 + 41 % 128);
   RandomSeed(1);
@@ -112,8 +121,7 @@ TEST(ColourDrift, OldestPositionStaysBlackInEveryModeAndStep) {
   for (int32_t mode : {0, 1, 2}) {
     for (int32_t change : {1, 3, 8, 64}) {
       AnimationState state;
-      RandomSeed(static_cast<uint32_t>(mode * 100 + change));
-      StartRibbon(state, 64, 48, Colours(20, 1, mode, change));
+      StartRibbon(state, 64, 48, Colours(20, 1, mode, change), static_cast<uint32_t>(mode * 100 + change));
       for (int frame = 0; frame < 2000; ++frame) {
         AdvanceRibbon(state);
         ASSERT_TRUE(IsBlack(state.trail[0])) << "mode " << mode << " change " << change << " frame " << frame;
@@ -125,8 +133,7 @@ TEST(ColourDrift, OldestPositionStaysBlackInEveryModeAndStep) {
 TEST(ColourDrift, RandomWalkWithStepOneOrTwoNeverMoves) {
   for (int32_t change : {1, 2}) {
     AnimationState state;
-    RandomSeed(77);
-    StartRibbon(state, 64, 48, Colours(30, 1, 1, change));
+    StartRibbon(state, 64, 48, Colours(30, 1, 1, change), 77);
     const std::vector<Segment> start = state.trail;
     for (int frame = 0; frame < 3000; ++frame) AdvanceRibbon(state);
     for (size_t k = 0; k < start.size(); ++k) {
@@ -139,8 +146,7 @@ TEST(ColourDrift, RandomWalkWithStepOneOrTwoNeverMoves) {
 
 TEST(ColourDrift, RandomWalkWithStepThreeMovesByAtMostOneKeepingOffsets) {
   AnimationState state;
-  RandomSeed(78);
-  StartRibbon(state, 64, 48, Colours(30, 1, 1, 3));
+  StartRibbon(state, 64, 48, Colours(30, 1, 1, 3), 78);
   bool moved = false;
   for (int frame = 0; frame < 500; ++frame) {
     const std::vector<Segment> before = state.trail;
@@ -162,8 +168,7 @@ TEST(ColourDrift, RandomWalkWithStepThreeMovesByAtMostOneKeepingOffsets) {
 
 TEST(ColourDrift, FadeHeadStepsByTheChangeAmountAndMayLeaveTheRange) {
   AnimationState state;
-  RandomSeed(5);
-  StartRibbon(state, 64, 48, Colours(10, 1, 0, 8));
+  StartRibbon(state, 64, 48, Colours(10, 1, 0, 8), 5);
   int32_t lowest = 255, highest = 0;
   for (int frame = 0; frame < 20000; ++frame) {
     const Segment before = Head(state);
@@ -186,8 +191,7 @@ TEST(ColourDrift, FadeHeadStepsByTheChangeAmountAndMayLeaveTheRange) {
 TEST(ColourDrift, NoDriftKeepsColoursForTheWholeRun) {
   for (int32_t drift : {0, 2, -1}) {
     AnimationState state;
-    RandomSeed(12);
-    StartRibbon(state, 64, 48, Colours(15, drift, 1, 8));
+    StartRibbon(state, 64, 48, Colours(15, drift, 1, 8), 12);
     const std::vector<Segment> start = state.trail;
     for (int frame = 0; frame < 300; ++frame) AdvanceRibbon(state);
     for (size_t k = 0; k < start.size(); ++k) EXPECT_EQ(state.trail[k].green, start[k].green);

@@ -27,8 +27,7 @@ bool FrameDraws(AnimationState& state) {
 
 TEST(RibbonTables, Fineness900EntriesAreTheKnownOnes) {
   AnimationState state;
-  RandomSeed(7);
-  StartRibbon(state, 640, 480, Make(150, 900));
+  StartRibbon(state, 640, 480, Make(150, 900), 7);
   ASSERT_EQ(state.sineTable.size(), 900u);
   struct Row { const char* what; const std::vector<int32_t>& table; int index; int32_t value; };
   const Row rows[] = {
@@ -45,7 +44,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
   // Flooring would make every negative non-integral entry one smaller; the
   // second half of the sine table must never be below −1024 nor hit it early.
   AnimationState state;
-  StartRibbon(state, 640, 480, Make(10, 900));
+  StartRibbon(state, 640, 480, Make(10, 900), 1);
   int negatives = 0;
   for (int i = 451; i < 900; ++i) {
     if (state.sineTable[i] < 0) ++negatives;
@@ -58,8 +57,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
 
 TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
   AnimationState state;
-  RandomSeed(3);
-  StartRibbon(state, 200, 100, Make(5, 100));
+  StartRibbon(state, 200, 100, Make(5, 100), 3);
   EXPECT_EQ(state.phaseOffset, 33);
   std::vector<int> drawingFrames;
   for (int frame = 0; frame < 303; ++frame) {
@@ -70,7 +68,7 @@ TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
 
 TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
   AnimationState state;
-  StartRibbon(state, 200, 100, Make(5, 100));
+  StartRibbon(state, 200, 100, Make(5, 100), 1);
   RandomSeed(1);  // draws 41, 18467: multipliers 2 and 3
   AdvanceRibbon(state);
   EXPECT_EQ(state.multiplierAX, 41 % 5 + 1);
@@ -82,8 +80,7 @@ TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
 TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
   for (int32_t fineness : {100, 101, 900, 4999}) {
     AnimationState state;
-    RandomSeed(static_cast<uint32_t>(fineness));
-    StartRibbon(state, 640, 481, Make(3, fineness));
+    StartRibbon(state, 640, 481, Make(3, fineness), static_cast<uint32_t>(fineness));
     const int32_t t = fineness;
     const int32_t bottom = 2 * state.centreY;
     for (int cycle = 0; cycle < 2; ++cycle) {
@@ -105,8 +102,7 @@ TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
 
 TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
   AnimationState state;
-  RandomSeed(11);
-  StartRibbon(state, 320, 240, Make(4, 100));
+  StartRibbon(state, 320, 240, Make(4, 100), 11);
   int stills = 0;
   Segment previous = Head(state);
   for (int frame = 0; frame < 101 * 3; ++frame) {
@@ -125,8 +121,7 @@ TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
 
 TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
   AnimationState state;
-  RandomSeed(5);
-  StartRibbon(state, 300, 200, Make(3, 100));
+  StartRibbon(state, 300, 200, Make(3, 100), 5);
   AdvanceRibbon(state);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(state.trail[k].x1, 0);
@@ -149,8 +144,7 @@ TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
 TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
   for (auto [width, height] : {std::pair{101, 75}, std::pair{1, 1}, std::pair{152, 112}, std::pair{1919, 1079}}) {
     AnimationState state;
-    RandomSeed(static_cast<uint32_t>(width));
-    StartRibbon(state, width, height, Make(2, 100));
+    StartRibbon(state, width, height, Make(2, 100), static_cast<uint32_t>(width));
     EXPECT_EQ(state.centreX, width / 2);
     EXPECT_EQ(state.centreY, height / 2);
     for (int frame = 0; frame < 500; ++frame) {
@@ -170,8 +164,7 @@ TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
 
 TEST(RibbonGeometry, FirstCycleEndPointBRunsTheInscribedEllipse) {
   AnimationState state;
-  RandomSeed(9);
-  StartRibbon(state, 400, 200, Make(2, 900));
+  StartRibbon(state, 400, 200, Make(2, 900), 9);
   AdvanceRibbon(state);
   // t = 0: B at sample phaseOffset = 300 with both multipliers 1.
   EXPECT_EQ(Head(state).x2, 200 + (state.sineTable[300] * 200) / 1024);
@@ -199,8 +192,7 @@ TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    RandomSeed(row.seed);
-    StartRibbon(state, 202, 202, Make(3, 900));
+    StartRibbon(state, 202, 202, Make(3, 900), row.seed);
     for (int frame = 0; frame <= row.frame; ++frame) AdvanceRibbon(state);
     EXPECT_EQ(Head(state).*row.coordinate, row.expected) << row.what;
   }
@@ -223,8 +215,7 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    RandomSeed(1);
-    StartRibbon(state, 64, 48, row.stored);
+    StartRibbon(state, 64, 48, row.stored, 1);
     EXPECT_EQ(state.lineCount, row.lineCount);
     EXPECT_EQ(state.fineness, row.fineness);
     EXPECT_EQ(state.changeAmount, row.changeAmount);
@@ -236,7 +227,7 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
 
 TEST(RibbonSettings, ModesAreUsedAsStored) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Make(10, 100, 2, 2, 8));
+  StartRibbon(state, 64, 48, Make(10, 100, 2, 2, 8), 1);
   EXPECT_EQ(state.headColourDrift, 2);
   EXPECT_EQ(state.tailColourMode, 2);
 }

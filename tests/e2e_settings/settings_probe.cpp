@@ -43,7 +43,7 @@ BOOL CALLBACK FindSettings(HWND window, LPARAM) {
   return TRUE;
 }
 
-HWND Settings() {
+HWND SettingsDialog() {
   found = nullptr;
   EnumWindows(FindSettings, 0);
   return found;
@@ -60,7 +60,7 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM) {
 }
 
 HWND About() {
-  owner = Settings();
+  owner = SettingsDialog();
   if (owner == nullptr) return nullptr;
   found = nullptr;
   EnumWindows(FindOwned, 0);
@@ -79,7 +79,7 @@ bool WaitFor(HWND (*find)(), bool present, DWORD timeoutMs) {
 // The dialog is in front with the keyboard focus on one of its controls, and
 // a message sent to it has come back, so its thread is past any painting.
 bool Active() {
-  HWND dialog = Settings();
+  HWND dialog = SettingsDialog();
   if (dialog == nullptr || GetForegroundWindow() != dialog) return false;
   GUITHREADINFO thread = {};
   thread.cbSize = sizeof thread;
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const long argument = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
   const DWORD ms = static_cast<DWORD>(argument);
-  if (command == "wait-settings") return WaitFor(Settings, true, ms) ? 0 : 1;
-  if (command == "wait-no-settings") return WaitFor(Settings, false, ms) ? 0 : 1;
+  if (command == "wait-settings") return WaitFor(SettingsDialog, true, ms) ? 0 : 1;
+  if (command == "wait-no-settings") return WaitFor(SettingsDialog, false, ms) ? 0 : 1;
   if (command == "wait-active") return WaitUntil(Active, ms) ? 0 : 1;
   if (command == "wait-drawn" && argc == 5) {
     return WaitDrawn(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4]))) ? 0 : 1;
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   }
   if (command == "about-ok") return PrintCentre(About() != nullptr ? GetDlgItem(About(), IDOK) : nullptr);
 
-  HWND dialog = Settings();
+  HWND dialog = SettingsDialog();
   if (dialog == nullptr) return 1;
   HWND control = GetDlgItem(dialog, static_cast<int>(argument));
   if (control == nullptr) return 1;
