@@ -37,11 +37,3 @@ class OpenAboutBox : public ModalDialogRun {
  private:
   HWND dialog_;
 };
-
-// A control's rectangle in its dialog's client coordinates.
-inline RECT ClientRectOf(HWND control) {
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}

@@ -10,6 +10,7 @@
 #include "about/maker_texts.h"
 #include "about_box_harness.h"
 #include "scrnsave/scrnsave.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_template.h"
 #include "support/files.h"
 #include "support/input.h"

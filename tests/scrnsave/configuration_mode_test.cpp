@@ -10,18 +10,7 @@
 #include "support/settings_files.h"
 #include "support/test_window.h"
 
-namespace {
-
-class ConfigurationMode : public ::testing::Test {
- protected:
-  void SetUp() override {
-    hMainInstance = GetModuleHandleW(nullptr);
-    RemoveAllSettings();
-  }
-  void TearDown() override { RemoveAllSettings(); }
-};
-
-}  // namespace
+class ConfigurationMode : public WithoutSettingsFiles {};
 
 // The command lines Windows uses for configuration mode, run through the
 // screen-saver layer as the program runs them.

@@ -1,7 +1,6 @@
 #pragma once
 // The settings dialog as configuration mode opens it, for tests that look at
 // it and drive it while it is open.
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "resources/resource.h"
@@ -16,12 +15,4 @@ inline INT_PTR RunSettingsDialog() {
 // The settings dialog of `run` once it is shown; nullptr if it does not appear.
 inline HWND WaitForSettingsDialog(ModalDialogRun& run) { return run.WaitForDialog(HasControl(IDC_LINE_COUNT_EDIT)); }
 
-// Each test starts and ends with no settings file anywhere.
-class SettingsDialog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    hMainInstance = GetModuleHandleW(nullptr);
-    RemoveAllSettings();
-  }
-  void TearDown() override { RemoveAllSettings(); }
-};
+class SettingsDialog : public WithoutSettingsFiles {};

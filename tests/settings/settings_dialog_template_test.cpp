@@ -137,9 +137,7 @@ TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
     // Position and size are each converted from dialog units.
     RECT expected = row.units;
     MapDialogRect(dialog, &expected);
-    RECT actual;
-    GetWindowRect(control, &actual);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+    const RECT actual = ClientRectOf(control);
     EXPECT_EQ(actual.left, expected.left) << where;
     EXPECT_EQ(actual.top, expected.top) << where;
     EXPECT_EQ(actual.right - actual.left, expected.right) << where;

@@ -10,11 +10,7 @@
 
 namespace {
 
-class SettingsStore : public ::testing::Test {
- protected:
-  void SetUp() override { RemoveAllSettings(); }
-  void TearDown() override { RemoveAllSettings(); }
-};
+class SettingsStore : public WithoutSettingsFiles {};
 
 }  // namespace
 

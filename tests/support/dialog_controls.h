@@ -37,3 +37,11 @@ inline void MoveFocusOn(HWND dialog) { SendMessageW(dialog, WM_NEXTDLGCTL, 0, FA
 inline void ScrollBarNotify(HWND dialog, int barId, int code, int position = 0) {
   SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(GetDlgItem(dialog, barId)));
 }
+
+// A control's rectangle in its dialog's client coordinates.
+inline RECT ClientRectOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}

@@ -12,12 +12,13 @@ struct Capture {
   COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Copies a rectangle of `source` (a window's DC, or the screen's) as it is
-// shown now.
-inline Capture CaptureDc(HDC source, const RECT& area) {
+// Copies a rectangle of a window's client area, or of the screen when
+// `window` is nullptr, as it is shown now.
+inline Capture CaptureArea(HWND window, const RECT& area) {
   Capture c;
   c.width = area.right - area.left;
   c.height = area.bottom - area.top;
+  HDC source = GetDC(window);
   HDC memory = CreateCompatibleDC(source);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -39,30 +40,19 @@ inline Capture CaptureDc(HDC source, const RECT& area) {
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);
+  ReleaseDC(window, source);
   return c;
 }
 
-// A window's client area.
 inline Capture CaptureClient(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  HDC dc = GetDC(window);
-  Capture c = CaptureDc(dc, client);
-  ReleaseDC(window, dc);
-  return c;
-}
-
-// A rectangle of the screen, in screen coordinates.
-inline Capture CaptureScreen(const RECT& area) {
-  HDC screen = GetDC(nullptr);
-  Capture c = CaptureDc(screen, area);
-  ReleaseDC(nullptr, screen);
-  return c;
+  return CaptureArea(window, client);
 }
 
 // How many pixels of a screen rectangle are not black.
 inline int LitPixels(const RECT& area) {
   int lit = 0;
-  for (COLORREF pixel : CaptureScreen(area).pixels) lit += pixel != RGB(0, 0, 0);
+  for (COLORREF pixel : CaptureArea(nullptr, area).pixels) lit += pixel != RGB(0, 0, 0);
   return lit;
 }
