@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/screen_capture.h"
 
 // Starts and watches this build's .scr as Windows does, from a test program.
 class SaverProcess {
