@@ -63,12 +63,7 @@ TEST(AboutBoxLifecycle, FiftyOpeningsLeakNoGdiObjectAndGiveTheLinksTheirProcedur
   EXPECT_LE(after, before + 10) << "GDI objects left behind by 50 openings";
   EXPECT_EQ(linksDestroyed, 100);
   EXPECT_EQ(linksGivenBack, 100) << "link controls destroyed with the box's procedure still on them";
-
-  // The detector itself: 100 objects left alive show as 100 more.
-  std::vector<HPEN> leaked(100);
-  for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
-  EXPECT_GE(GdiSlotsInUse(), after + 90) << "a leak must show";
-  for (HPEN pen : leaked) DeleteObject(pen);
+  EXPECT_GE(GdiSlotsShownByLeaking(50), 45) << "the detector must see a leak of 50";
 }
 
 // Not a check: with YURAPON_ABOUT_SCREENSHOT set to a Windows path, writes

@@ -135,12 +135,7 @@ TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
 }
 
 TEST_F(SaverWindow, ThousandsOfFramesLeakNoPen) {
-  // The detector itself: 500 pens left alive push the probes 500 slots up.
-  const int before = GdiSlotsInUse();
-  std::vector<HPEN> leaked(500);
-  for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
-  EXPECT_GE(GdiSlotsInUse(), before + 400) << "a leak must show";
-  for (HPEN pen : leaked) DeleteObject(pen);
+  EXPECT_GE(GdiSlotsShownByLeaking(500), 400) << "the detector must see a leak of 500";
 
   StoreSettings(50, 100, 1, 1);
   ASSERT_NE(Start(120, 90), nullptr);

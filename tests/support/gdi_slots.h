@@ -27,3 +27,14 @@ inline int GdiSlotsInUse() {
   // Too many objects alive to hold the pens is the worst leak of all.
   return madeAll ? static_cast<int>(highest) - kPens : 0xFFFF;
 }
+
+// What the probe shows for `count` pens left alive, so that a leak test can
+// first prove that its detector sees a leak.
+inline int GdiSlotsShownByLeaking(int count) {
+  const int before = GdiSlotsInUse();
+  std::vector<HPEN> leaked(count);
+  for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
+  const int shown = GdiSlotsInUse() - before;
+  for (HPEN pen : leaked) DeleteObject(pen);
+  return shown;
+}
