@@ -19,7 +19,9 @@ int32_t Scale(int32_t tableValue, int32_t centre) {
 
 }  // namespace
 
-void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored) {
+void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored,
+                 uint32_t seed) {
+  RandomSeed(seed);
   const Settings used = ClampForAnimation(stored);
   state.lineCount = used.lineCount;
   state.fineness = used.fineness;

@@ -37,9 +37,10 @@ struct AnimationState {
   int32_t changeAmount = 1;
 };
 
-// Sets up a run for a client area of the given size: tables, a cleared trail,
-// its colours.  The caller seeds the generator first.
-void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored);
+// Sets up a run for a client area of the given size: seeds the generator,
+// then builds the tables, a cleared trail and its colours.
+void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored,
+                 uint32_t seed);
 
 // One frame of motion: new multipliers when due, the trail shift, the new
 // head, the colour drift, the frame counter.  Drawing the trail from index 0

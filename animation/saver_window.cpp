@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "animation/colours.h"
-#include "animation/random.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
 
@@ -14,11 +13,11 @@ AnimationState animation;
 const AnimationState& CurrentAnimation() { return animation; }
 
 void StartAnimation(HWND window) {
-  RandomSeed(static_cast<uint32_t>(std::time(nullptr)));
   RECT client;
   GetClientRect(window, &client);
   ReadSettings();
-  StartRibbon(animation, client.right - client.left, client.bottom - client.top, settings);
+  StartRibbon(animation, client.right - client.left, client.bottom - client.top, settings,
+              static_cast<uint32_t>(std::time(nullptr)));
   SetTimer(window, kTimerId, kFramePeriodMs, nullptr);
 }
 

@@ -4,7 +4,7 @@
 
 #define IDS_DESCRIPTION 1  // the name the Display control panel lists
 
-#define IDD_SETTINGS 2003
+#include "scrnsave/settings_dialog_id.h"  // IDD_SETTINGS, fixed by the screen-saver layer
 #define IDD_ABOUT 104
 
 #define IDI_PROGRAM 105

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "resources/resource.h"
+#include "scrnsave/settings_dialog_id.h"
 
 HINSTANCE hMainInstance = nullptr;
 HWND hMainWindow = nullptr;
@@ -16,8 +16,29 @@ constexpr int kMouseTravelToClose = 4;
 bool inPreview = false;
 POINT cursorAtStart = {0, 0};
 bool closing = false;
+bool destroyReached = false;
 
+// A preview's parent belongs to another process.  When that process is
+// killed, its window can go without destroying ours: then a frame finds no
+// parent.  Wine instead removes our window with WM_NCDESTROY alone, so the
+// program would never see the WM_DESTROY that ends it.
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (inPreview && !IsWindow(GetParent(window))) {
+        DestroyWindow(window);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      destroyReached = true;
+      break;
+    case WM_NCDESTROY:
+      if (!destroyReached) ScreenSaverProc(window, WM_DESTROY, 0, 0);
+      break;
+    default:
+      break;
+  }
   return ScreenSaverProc(window, message, wParam, lParam);
 }
 
@@ -85,6 +106,7 @@ HWND CreateScreenSaverWindow(SaverMode mode, HWND parent, const RECT& area) {
   if (!RegisterSaverClass()) return nullptr;
   inPreview = mode == SaverMode::Preview;
   closing = false;
+  destroyReached = false;
   GetCursorPos(&cursorAtStart);
 
   const int width = area.right - area.left;

@@ -1,20 +1,5 @@
 #include "settings/dialog_rules.h"
 
-PendingSettings PendingFrom(const Settings& stored) {
-  return PendingSettings{stored.lineCount, stored.fineness, stored.changeAmount, stored.headColourDrift,
-                         stored.tailColourMode};
-}
-
-Settings SettingsFrom(const PendingSettings& pending) {
-  Settings stored;
-  stored.lineCount = pending.lineCount;
-  stored.fineness = pending.fineness;
-  stored.headColourDrift = pending.headColourDrift;
-  stored.tailColourMode = pending.tailColourMode;
-  stored.changeAmount = pending.changeAmount;
-  return stored;
-}
-
 int32_t ClampTypedValue(uint32_t reading, int32_t minimum, int32_t maximum) {
   // Two's complement reinterpretation, spelled out so that it is defined.
   const int32_t value = reading <= 0x7FFFFFFFu ? static_cast<int32_t>(reading)

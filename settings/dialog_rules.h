@@ -5,19 +5,6 @@
 
 #include "settings/settings.h"
 
-// The dialog's working copy of the five settings, filled when it opens and
-// copied into the process-wide record only on OK.
-struct PendingSettings {
-  int32_t lineCount;
-  int32_t fineness;
-  int32_t changeAmount;
-  int32_t headColourDrift;
-  int32_t tailColourMode;
-};
-
-PendingSettings PendingFrom(const Settings& stored);
-Settings SettingsFrom(const PendingSettings& pending);
-
 // A number typed into one of the three boxes, as the window manager reads
 // it: unsigned, 0 for text that is not a number.  The reading is compared
 // as a signed value, so 2147483648 and above count as negative and give the

@@ -1,8 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-// The five persisted settings.
+// The persisted settings; the table below describes each.
 struct Settings {
   int32_t lineCount = 150;
   int32_t fineness = 900;
@@ -10,10 +11,6 @@ struct Settings {
   int32_t tailColourMode = 1;
   int32_t changeAmount = 8;
 };
-
-// The process-wide record that the saver reads at start and the settings
-// dialog stores on OK.
-extern Settings settings;
 
 // One row per setting, in the order the file is read and written.  Keys,
 // defaults and ranges come from here for every front end.
@@ -27,7 +24,20 @@ struct SettingDescription {
   int32_t pageStep;  // scroll-bar page; 0 for the two modes, which have no bar
 };
 
-extern const std::array<SettingDescription, 5> kSettingTable;
+inline constexpr std::array kSettingTable{
+    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32},
+    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128},
+    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0},
+    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0},
+    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4},
+};
+
+// How many settings there are, for anything that holds one item per setting.
+constexpr std::size_t kSettingCount = kSettingTable.size();
+
+// A number the user types or scrolls, as opposed to a mode chosen with a
+// pair of buttons; only numbers have a bar, and so a page step.
+constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 0; }
 
 const SettingDescription& DescriptionOf(int32_t Settings::*field);
 

@@ -14,33 +14,45 @@ namespace {
 struct NumericControls {
   int editId;
   int barId;
-  int32_t PendingSettings::*pending;
-  int32_t Settings::*stored;
+  int32_t Settings::*field;
 };
 
 constexpr NumericControls kNumeric[] = {
-    {IDC_LINE_COUNT_EDIT, IDC_LINE_COUNT_BAR, &PendingSettings::lineCount, &Settings::lineCount},
-    {IDC_FINENESS_EDIT, IDC_FINENESS_BAR, &PendingSettings::fineness, &Settings::fineness},
-    {IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR, &PendingSettings::changeAmount, &Settings::changeAmount},
+    {IDC_LINE_COUNT_EDIT, IDC_LINE_COUNT_BAR, &Settings::lineCount},
+    {IDC_FINENESS_EDIT, IDC_FINENESS_BAR, &Settings::fineness},
+    {IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR, &Settings::changeAmount},
 };
 constexpr int kNumericCount = sizeof kNumeric / sizeof kNumeric[0];
 
-// One run of the dialog at a time; both are refilled when it opens.
-PendingSettings pendingSettings = {};
+// The two modes: a pair of radio buttons each, for 0 and 1.
+struct ChoiceControls {
+  int offId;
+  int onId;
+  int32_t Settings::*field;
+};
+
+constexpr ChoiceControls kChoices[] = {
+    {IDC_DRIFT_OFF, IDC_DRIFT_ON, &Settings::headColourDrift},
+    {IDC_TAIL_BLACK, IDC_TAIL_RANDOM, &Settings::tailColourMode},
+};
+
+// One run of the dialog at a time; both are refilled when it opens.  The
+// pending values start as the stored ones and replace them only on OK.
+Settings pendingSettings;
 HWND hScrollBars[kNumericCount] = {};
 
 void SetBox(HWND dialog, const NumericControls& controls) {
   // Unsigned, as the boxes are read back.
-  SetDlgItemInt(dialog, controls.editId, static_cast<UINT>(pendingSettings.*controls.pending), FALSE);
+  SetDlgItemInt(dialog, controls.editId, static_cast<UINT>(pendingSettings.*controls.field), FALSE);
 }
 
 void OnInitDialog(HWND dialog) {
   for (int i = 0; i < kNumericCount; ++i) hScrollBars[i] = GetDlgItem(dialog, kNumeric[i].barId);
   ReadSettings();
-  pendingSettings = PendingFrom(settings);
+  pendingSettings = settings;
   for (int i = 0; i < kNumericCount; ++i) {
     const NumericControls& controls = kNumeric[i];
-    const SettingDescription& row = DescriptionOf(controls.stored);
+    const SettingDescription& row = DescriptionOf(controls.field);
     SetBox(dialog, controls);
     // A stored value outside the range is shown as it is; the bar's thumb
     // simply stops at its end.
@@ -50,20 +62,23 @@ void OnInitDialog(HWND dialog) {
     info.nMin = row.minimum;
     info.nMax = row.maximum;
     info.nPage = 1;
-    info.nPos = pendingSettings.*controls.pending;
+    info.nPos = pendingSettings.*controls.field;
     SetScrollInfo(hScrollBars[i], SB_CTL, &info, TRUE);
   }
-  CheckRadioButton(dialog, IDC_DRIFT_OFF, IDC_DRIFT_ON, settings.headColourDrift != 0 ? IDC_DRIFT_ON : IDC_DRIFT_OFF);
-  CheckRadioButton(dialog, IDC_TAIL_BLACK, IDC_TAIL_RANDOM,
-                   settings.tailColourMode != 0 ? IDC_TAIL_RANDOM : IDC_TAIL_BLACK);
+  // Any value but 0 shows as the second choice, and stays as it is until a
+  // button of its pair is clicked.
+  for (const ChoiceControls& choice : kChoices) {
+    const int checked = pendingSettings.*choice.field != 0 ? choice.onId : choice.offId;
+    CheckRadioButton(dialog, choice.offId, choice.onId, checked);
+  }
 }
 
 // A typed number counts only once the box loses the focus.
 void OnEditLeft(HWND dialog, const NumericControls& controls, int index) {
-  const SettingDescription& row = DescriptionOf(controls.stored);
+  const SettingDescription& row = DescriptionOf(controls.field);
   const UINT reading = GetDlgItemInt(dialog, controls.editId, nullptr, FALSE);
   const int32_t value = ClampTypedValue(reading, row.minimum, row.maximum);
-  pendingSettings.*controls.pending = value;
+  pendingSettings.*controls.field = value;
   SetScrollPos(hScrollBars[index], SB_CTL, value, TRUE);
   SetBox(dialog, controls);
 }
@@ -78,8 +93,8 @@ void OnScroll(HWND dialog, WPARAM wParam, HWND bar) {
     }
   }
   const NumericControls& controls = kNumeric[index];
-  const SettingDescription& row = DescriptionOf(controls.stored);
-  int32_t& value = pendingSettings.*controls.pending;
+  const SettingDescription& row = DescriptionOf(controls.field);
+  int32_t& value = pendingSettings.*controls.field;
   value = ScrollStep(LOWORD(wParam), HIWORD(wParam), value, row.minimum, row.maximum, row.pageStep);
   SetScrollPos(hScrollBars[index], SB_CTL, value, TRUE);
   SetBox(dialog, controls);
@@ -89,7 +104,7 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   const int id = LOWORD(wParam);
   switch (id) {
     case IDOK:
-      settings = SettingsFrom(pendingSettings);
+      settings = pendingSettings;
       WriteSettings();
       EndDialog(dialog, IDOK);
       return TRUE;
@@ -100,16 +115,14 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       // Wide, so that the box's Japanese texts survive a non-Japanese code page.
       DialogBoxParamW(hMainInstance, MAKEINTRESOURCEW(IDD_ABOUT), dialog, AboutDialogProc, 0);
       return TRUE;
-    case IDC_DRIFT_OFF:
-    case IDC_DRIFT_ON:
-      pendingSettings.headColourDrift = id == IDC_DRIFT_ON ? 1 : 0;
-      return FALSE;
-    case IDC_TAIL_BLACK:
-    case IDC_TAIL_RANDOM:
-      pendingSettings.tailColourMode = id == IDC_TAIL_RANDOM ? 1 : 0;
-      return FALSE;
     default:
       break;
+  }
+  for (const ChoiceControls& choice : kChoices) {
+    if (id == choice.offId || id == choice.onId) {
+      pendingSettings.*choice.field = id == choice.onId ? 1 : 0;
+      return FALSE;
+    }
   }
   if (HIWORD(wParam) == EN_KILLFOCUS) {
     for (int i = 0; i < kNumericCount; ++i) {

@@ -2,6 +2,12 @@
 // Moves the process-wide settings record to and from its INI file.
 #include <string>
 
+#include "settings/settings.h"
+
+// The process-wide record that the saver reads at start and the settings
+// dialog stores on OK.
+extern Settings settings;
+
 void ReadSettings();
 void WriteSettings();
 

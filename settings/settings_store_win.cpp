@@ -6,6 +6,8 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
+Settings settings;
+
 namespace {
 
 bool IsWindows9x() { return (GetVersion() & 0x80000000u) != 0; }

@@ -112,8 +112,8 @@ Window CreateOwnWindow(Display* display) {
 // tables and trail, as the Windows saver does when its window is created.
 void StartRun() {
   FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
-  RandomSeed(options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
-  StartRibbon(animation, surface.width, surface.height, stored);
+  StartRibbon(animation, surface.width, surface.height, stored,
+              options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr)));
 }
 
 void StepFrame() {

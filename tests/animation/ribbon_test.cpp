@@ -17,8 +17,7 @@ bool FrameDraws(AnimationState& state) {
 
 TEST(RibbonTables, Fineness900EntriesAreTheKnownOnes) {
   AnimationState state;
-  RandomSeed(7);
-  StartRibbon(state, 640, 480, Settings{150, 900, 0, 0, 8});
+  StartRibbon(state, 640, 480, Settings{150, 900, 0, 0, 8}, 7);
   ASSERT_EQ(state.sineTable.size(), 900u);
   struct Row { const char* what; const std::vector<int32_t>& table; int index; int32_t value; };
   const Row rows[] = {
@@ -35,7 +34,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
   // Flooring would make every negative non-integral entry one smaller; the
   // second half of the sine table must never be below −1024 nor hit it early.
   AnimationState state;
-  StartRibbon(state, 640, 480, Settings{10, 900, 0, 0, 8});
+  StartRibbon(state, 640, 480, Settings{10, 900, 0, 0, 8}, 1);
   int negatives = 0;
   for (int i = 451; i < 900; ++i) {
     if (state.sineTable[i] < 0) ++negatives;
@@ -48,8 +47,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
 
 TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
   AnimationState state;
-  RandomSeed(3);
-  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8});
+  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8}, 3);
   EXPECT_EQ(state.phaseOffset, 33);
   std::vector<int> drawingFrames;
   for (int frame = 0; frame < 303; ++frame) {
@@ -60,7 +58,7 @@ TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
 
 TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
   AnimationState state;
-  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8});
+  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8}, 1);
   RandomSeed(1);  // draws 41, 18467: multipliers 2 and 3
   AdvanceRibbon(state);
   EXPECT_EQ(state.multiplierAX, 41 % 5 + 1);
@@ -72,8 +70,7 @@ TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
 TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
   for (int32_t fineness : {100, 101, 900, 4999}) {
     AnimationState state;
-    RandomSeed(static_cast<uint32_t>(fineness));
-    StartRibbon(state, 640, 481, Settings{3, fineness, 0, 0, 8});
+    StartRibbon(state, 640, 481, Settings{3, fineness, 0, 0, 8}, static_cast<uint32_t>(fineness));
     const int32_t t = fineness;
     const int32_t bottom = 2 * state.centreY;
     for (int cycle = 0; cycle < 2; ++cycle) {
@@ -95,8 +92,7 @@ TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
 
 TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
   AnimationState state;
-  RandomSeed(11);
-  StartRibbon(state, 320, 240, Settings{4, 100, 0, 0, 8});
+  StartRibbon(state, 320, 240, Settings{4, 100, 0, 0, 8}, 11);
   int stills = 0;
   Segment previous = Head(state);
   for (int frame = 0; frame < 101 * 3; ++frame) {
@@ -115,8 +111,7 @@ TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
 
 TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
   AnimationState state;
-  RandomSeed(5);
-  StartRibbon(state, 300, 200, Settings{3, 100, 0, 0, 8});
+  StartRibbon(state, 300, 200, Settings{3, 100, 0, 0, 8}, 5);
   AdvanceRibbon(state);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(state.trail[k].x1, 0);
@@ -139,8 +134,7 @@ TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
 TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
   for (auto [width, height] : {std::pair{101, 75}, std::pair{1, 1}, std::pair{152, 112}, std::pair{1919, 1079}}) {
     AnimationState state;
-    RandomSeed(static_cast<uint32_t>(width));
-    StartRibbon(state, width, height, Settings{2, 100, 0, 0, 8});
+    StartRibbon(state, width, height, Settings{2, 100, 0, 0, 8}, static_cast<uint32_t>(width));
     EXPECT_EQ(state.centreX, width / 2);
     EXPECT_EQ(state.centreY, height / 2);
     for (int frame = 0; frame < 500; ++frame) {
@@ -160,13 +154,38 @@ TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
 
 TEST(RibbonGeometry, FirstCycleEndPointBRunsTheInscribedEllipse) {
   AnimationState state;
-  RandomSeed(9);
-  StartRibbon(state, 400, 200, Settings{2, 900, 0, 0, 8});
+  StartRibbon(state, 400, 200, Settings{2, 900, 0, 0, 8}, 9);
   AdvanceRibbon(state);
   // t = 0: B at sample phaseOffset = 300 with both multipliers 1.
   EXPECT_EQ(Head(state).x2, 200 + (state.sineTable[300] * 200) / 1024);
   EXPECT_EQ(Head(state).y2, 100 + (-512 * 100) / 1024);  // cos 300 is −512: a quarter up
   EXPECT_EQ(Head(state).y2, 50);
+}
+
+TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
+  // A 202 × 202 client area: both centres are 101, so a table value times the
+  // centre is never a multiple of 1024 for these entries, and a negative one
+  // divided toward zero lands one pixel nearer the centre than flooring does.
+  // Seed 1 draws 41, 18467, 6334 for the head's colour, then 26500 and 19169:
+  // A's multipliers 26500 % 5 + 1 = 1 and 19169 % 5 + 1 = 5.  B's stay 1
+  // until frame 600.
+  struct Row { const char* what; uint32_t seed; int frame; int32_t Segment::*coordinate; int32_t expected; };
+  const Row rows[] = {
+      // cos 300 = −512: 101 + (−51712 / 1024 = −50.5 → −50)
+      {"B's y at frame 0", 1, 0, &Segment::y2, 51},
+      // sin 674 = −1023: 101 + (−103323 / 1024 = −100.9 → −100)
+      {"B's x at frame 374", 1, 374, &Segment::x2, 1},
+      // A's y samples cos at 5 × 60 = 300
+      {"A's y at frame 60", 1, 60, &Segment::y1, 51},
+      // A's x samples sin at 1 × 674
+      {"A's x at frame 674", 1, 674, &Segment::x1, 1},
+  };
+  for (const Row& row : rows) {
+    AnimationState state;
+    StartRibbon(state, 202, 202, Settings{3, 900, 0, 0, 8}, row.seed);
+    for (int frame = 0; frame <= row.frame; ++frame) AdvanceRibbon(state);
+    EXPECT_EQ(Head(state).*row.coordinate, row.expected) << row.what;
+  }
 }
 
 TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
@@ -186,8 +205,7 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    RandomSeed(1);
-    StartRibbon(state, 64, 48, row.stored);
+    StartRibbon(state, 64, 48, row.stored, 1);
     EXPECT_EQ(state.lineCount, row.lineCount);
     EXPECT_EQ(state.fineness, row.fineness);
     EXPECT_EQ(state.changeAmount, row.changeAmount);
@@ -199,7 +217,7 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
 
 TEST(RibbonSettings, ModesAreUsedAsStored) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Settings{10, 100, 2, 2, 8});
+  StartRibbon(state, 64, 48, Settings{10, 100, 2, 2, 8}, 1);
   EXPECT_EQ(state.headColourDrift, 2);
   EXPECT_EQ(state.tailColourMode, 2);
 }

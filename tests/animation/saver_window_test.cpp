@@ -47,7 +47,8 @@ class SaverWindow : public ::testing::Test {
     return saver_;
   }
 
-  // Runs frames until the frame counter shows `frames` frames drawn.
+  // Lets the window's own timer run frames until the frame counter shows
+  // `frames` frames drawn.
   bool RunFrames(int frames) {
     const AnimationState& a = CurrentAnimation();
     const int fineness = a.fineness;
@@ -125,7 +126,7 @@ TEST_F(SaverWindow, TheOldestPositionIsErasedToBlack) {
 TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
   StoreSettings(20, 100, 1, 1);
   ASSERT_NE(Start(101, 61), nullptr);
-  ASSERT_TRUE(RunFrames(150));
+  for (int frame = 0; frame < 150; ++frame) StepFrame();
   for (const Segment& s : CurrentAnimation().trail) {
     for (int32_t x : {s.x1, s.x2}) {
       EXPECT_GE(x, 0);
@@ -137,12 +138,33 @@ TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
 TEST_F(SaverWindow, ThousandsOfFramesLeakNoPen) {
   EXPECT_GE(GdiSlotsShownByLeaking(500), 400) << "the detector must see a leak of 500";
 
+  // Frames are drawn here directly rather than waited for from the timer:
+  // the same pens, without 30 s of ticks.
   StoreSettings(50, 100, 1, 1);
   ASSERT_NE(Start(120, 90), nullptr);
-  ASSERT_TRUE(RunFrames(20));
+  for (int frame = 0; frame < 20; ++frame) StepFrame();
   const int start = GdiSlotsInUse();
-  ASSERT_TRUE(RunFrames(3000));  // 153,000 pens created and deleted
+  for (int frame = 0; frame < 3000; ++frame) StepFrame();  // 153,000 pens created and deleted
   EXPECT_LE(GdiSlotsInUse(), start + 8);
+}
+
+TEST_F(SaverWindow, AFrameLeavesTheOwnDcWithThePenItHadBefore) {
+  // The class's own DC keeps what is selected into it from one GetDC to the
+  // next, so a frame that left its last pen selected would hand the window
+  // a deleted pen for the next frame.
+  StoreSettings(5, 100, 1, 1);
+  ASSERT_NE(Start(80, 60), nullptr);
+  ASSERT_TRUE(GetClassLongPtrW(saver_, GCL_STYLE) & CS_OWNDC);
+  HPEN mine = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+  HDC dc = GetDC(saver_);
+  const HGDIOBJ original = SelectObject(dc, mine);
+  ReleaseDC(saver_, dc);
+  for (int frame = 0; frame < 3; ++frame) StepFrame();
+  dc = GetDC(saver_);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), mine);
+  SelectObject(dc, original);
+  ReleaseDC(saver_, dc);
+  DeleteObject(mine);
 }
 
 TEST_F(SaverWindow, DestroyingTheParentEndsTheAnimationAndPostsQuit) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "animation/colours.h"
-#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "settings/settings.h"
 
@@ -23,9 +22,8 @@ AnimationState Started(int64_t drift, int64_t tailColourMode) {
   heaviest.fineness = kFineness;
   heaviest.headColourDrift = static_cast<int32_t>(drift);
   heaviest.tailColourMode = static_cast<int32_t>(tailColourMode);
-  RandomSeed(1);
   AnimationState state;
-  StartRibbon(state, kScreenWidth, kScreenHeight, heaviest);
+  StartRibbon(state, kScreenWidth, kScreenHeight, heaviest, 1);
   // Start from a full trail, as the saver runs almost all of its life.
   for (int32_t i = 0; i <= kLineCount; ++i) AdvanceRibbon(state);
   return state;

@@ -11,9 +11,23 @@ work=$2
 mkdir -p "$work"
 rm -f "$work"/*.png
 
-# Control ids of dialog 2003.
-OK=1 VERSION=1000 DRIFT_ON=1005 TAIL_RANDOM=1007
-LINES_EDIT=1008 LINES_BAR=1009 FINENESS_EDIT=1010 CHANGE_EDIT=1012 CHANGE_BAR=1013
+# Control ids of dialog 2003, from the header the dialog is built with; OK is
+# the window manager's own IDOK.
+resource_id() {
+  local id
+  id=$(sed -n "s/^#define $1 \([0-9][0-9]*\)\b.*/\1/p" "$YURAPON_SOURCE_DIR/resources/resource.h")
+  [ -n "$id" ] || { echo "FAIL: resources/resource.h defines no $1" >&2; exit 1; }
+  echo "$id"
+}
+OK=1
+VERSION=$(resource_id IDC_VERSION_BUTTON)
+DRIFT_ON=$(resource_id IDC_DRIFT_ON)
+TAIL_RANDOM=$(resource_id IDC_TAIL_RANDOM)
+LINES_EDIT=$(resource_id IDC_LINE_COUNT_EDIT)
+LINES_BAR=$(resource_id IDC_LINE_COUNT_BAR)
+FINENESS_EDIT=$(resource_id IDC_FINENESS_EDIT)
+CHANGE_EDIT=$(resource_id IDC_CHANGE_AMOUNT_EDIT)
+CHANGE_BAR=$(resource_id IDC_CHANGE_AMOUNT_BAR)
 
 wine_run() { "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@"; }
 probe() { wine_run "$probe_exe" "$@" | tr -d '\r'; }

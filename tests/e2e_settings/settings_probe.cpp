@@ -36,7 +36,7 @@ BOOL CALLBACK FindSettings(HWND window, LPARAM) {
   return TRUE;
 }
 
-HWND Settings() {
+HWND SettingsDialog() {
   found = nullptr;
   EnumWindows(FindSettings, 0);
   return found;
@@ -53,7 +53,7 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM) {
 }
 
 HWND About() {
-  owner = Settings();
+  owner = SettingsDialog();
   if (owner == nullptr) return nullptr;
   found = nullptr;
   EnumWindows(FindOwned, 0);
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const long argument = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
   const DWORD ms = static_cast<DWORD>(argument);
-  if (command == "wait-settings") return WaitFor(Settings, true, ms) ? 0 : 1;
-  if (command == "wait-no-settings") return WaitFor(Settings, false, ms) ? 0 : 1;
+  if (command == "wait-settings") return WaitFor(SettingsDialog, true, ms) ? 0 : 1;
+  if (command == "wait-no-settings") return WaitFor(SettingsDialog, false, ms) ? 0 : 1;
   if (command == "wait-about") return WaitFor(About, true, ms) ? 0 : 1;
   if (command == "wait-no-about") return WaitFor(About, false, ms) ? 0 : 1;
   if (command == "ini-path") {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   }
   if (command == "about-ok") return PrintCentre(About() != nullptr ? GetDlgItem(About(), IDOK) : nullptr);
 
-  HWND dialog = Settings();
+  HWND dialog = SettingsDialog();
   if (dialog == nullptr) return 1;
   HWND control = GetDlgItem(dialog, static_cast<int>(argument));
   if (control == nullptr) return 1;

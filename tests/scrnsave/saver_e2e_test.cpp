@@ -32,12 +32,12 @@ class SaverEndToEnd : public ::testing::Test {
     CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
     const POINT c = Centre();
     SetCursorPos(c.x, c.y);
-    PumpFor(100);
+    PumpUntil([c] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == c.x && now.y == c.y;
+    });
   }
-  void TearDown() override {
-    DeleteFileW(SettingsWritePath().c_str());
-    PumpFor(100);
-  }
+  void TearDown() override { DeleteFileW(SettingsWritePath().c_str()); }
 
   // Starts /s and waits until its window is up and has drawn something.
   HWND StartSaver(SaverProcess& saver) {
@@ -48,12 +48,30 @@ class SaverEndToEnd : public ::testing::Test {
   }
 
   static bool DrawsWithin(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-      if (LitPixels(Screen()) > 200) return true;
-      Sleep(20);
-    } while (GetTickCount() - start < milliseconds);
-    return false;
+    return PumpUntil([] { return LitPixels(Screen()) > 200; }, milliseconds);
+  }
+
+  // Waits until the saver has drawn and holds the foreground, so that input
+  // sent now reaches its window.
+  static bool ReadyForInput(HWND window) {
+    return PumpUntil([window] { return GetForegroundWindow() == window && LitPixels(Screen()) > 200; }, 3000);
+  }
+
+  // Waits until the picture on the screen has changed `times` times.  The
+  // saver draws only on its timer, which comes after any input waiting in its
+  // queue, so frames seen after some input show that the input has been dealt
+  // with; Wine puts a window's drawing on the screen a little after it is
+  // done, hence more than one change.
+  static bool KeepsDrawing(int times) {
+    int last = LitPixels(Screen()), changes = 0;
+    return PumpUntil(
+        [&] {
+          const int now = LitPixels(Screen());
+          if (now != last) ++changes;
+          last = now;
+          return changes >= times;
+        },
+        5000);
   }
 };
 
@@ -80,12 +98,12 @@ TEST_F(SaverEndToEnd, CoversTheScreenTopmostAndDrawsWithinASecond) {
 
 TEST_F(SaverEndToEnd, SmallMouseJitterKeepsItAndRealTravelClosesIt) {
   SaverProcess saver(L"/s");
-  ASSERT_NE(StartSaver(saver), nullptr);
+  HWND window = StartSaver(saver);
+  ASSERT_NE(window, nullptr);
   ASSERT_TRUE(DrawsWithin(1000));
   const POINT c = Centre();
   SetCursorPos(c.x + 2, c.y + 1);  // 3 pixels of travel
-  Sleep(500);
-  EXPECT_TRUE(saver.Running()) << "a 3-pixel move must not close the saver";
+  EXPECT_TRUE(KeepsDrawing(3) && IsWindow(window) && saver.Running()) << "a 3-pixel move must not close the saver";
   SetCursorPos(c.x + 10, c.y);
   EXPECT_EQ(saver.WaitForExit(3000), 0u) << "a 10-pixel move closes the saver with exit code 0";
 }
@@ -100,13 +118,27 @@ TEST_F(SaverEndToEnd, EachInputClosesIt) {
   };
   for (const Row& row : rows) {
     SaverProcess saver(L"/s");
-    ASSERT_NE(StartSaver(saver), nullptr) << row.what;
-    Sleep(300);
-    ASSERT_TRUE(saver.Running()) << row.what;
+    HWND window = StartSaver(saver);
+    ASSERT_NE(window, nullptr) << row.what;
+    ASSERT_TRUE(ReadyForInput(window)) << row.what;
     row.act();
     EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
-    PumpFor(200);
   }
+}
+
+TEST_F(SaverEndToEnd, ActivationMovingToAnotherWindowClosesIt) {
+  SaverProcess saver(L"/s");
+  HWND window = StartSaver(saver);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ReadyForInput(window));
+  // A window of the test's own, away from the pointer, takes the activation
+  // as another program's would.
+  HWND other = MakeTestWindow(L"YuraponOtherWindow", WHITE_BRUSH, 0, 0, 0, 120, 90);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  EXPECT_TRUE(PumpUntil([&] { return !saver.Running(); }, 3000)) << "the saver kept running without the activation";
+  EXPECT_EQ(saver.WaitForExit(0), 0u);
+  DestroyWindow(other);
 }
 
 TEST_F(SaverEndToEnd, BadCommandLinesEndAtOnceWithoutAWindow) {
@@ -145,9 +177,11 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
     const std::string bytes = row.what == std::string("binary garbage") ? row.utf8 : Cp932(row.utf8);
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), bytes));
     SaverProcess saver(L"/s");
-    ASSERT_NE(StartSaver(saver), nullptr) << row.what;
-    Sleep(700);
-    EXPECT_TRUE(saver.Running()) << row.what;
+    HWND window = StartSaver(saver);
+    ASSERT_NE(window, nullptr) << row.what;
+    // Still animating ten pictures on: neither ended nor stuck.
+    EXPECT_TRUE(DrawsWithin(1000) && KeepsDrawing(10) && saver.Running()) << row.what;
+    ASSERT_TRUE(ReadyForInput(window)) << row.what;
     TypeKey(VK_ESCAPE);
     EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
     EXPECT_EQ(ReadBytes(SettingsWritePath()), bytes) << row.what << ": the saver must not touch the file";
@@ -156,8 +190,9 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
 
 namespace {
 
+// Clear of the cover below: the clicks on the preview bring its host up.
 HWND MakePreviewHost(int width, int height) {
-  return MakeTestWindow(L"YuraponPreviewHost", GRAY_BRUSH, 0, 100, 100, width, height);
+  return MakeTestWindow(L"YuraponPreviewHost", GRAY_BRUSH, 0, 200, 200, width, height);
 }
 
 // A black window over the screen's top left corner.
@@ -185,24 +220,9 @@ TEST_F(SaverEndToEnd, PreviewFillsItsParentIgnoresInputAndEndsWithIt) {
   EXPECT_EQ(client.bottom, hostClient.bottom);
   EXPECT_TRUE(saver.SaverWindows().empty()) << "the preview makes no top-level window";
 
-  // What a child of another process's window draws does not reach the
-  // screen here, so lift the preview out onto the desktop to look at it.
-  HWND cover = MakeCover(152, 112);
-  PumpFor(300);
-  ASSERT_LE(LitPixels(RECT{0, 0, 152, 112}), 20) << "the black cover must hide the screen corner";
-  SetParent(preview, nullptr);
-  SetWindowPos(preview, HWND_TOPMOST, 0, 0, 152, 112, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  bool drew = false;
-  PumpUntil([&] { return drew = LitPixels(RECT{0, 0, 152, 112}) > 20; }, 2000);
-  EXPECT_TRUE(drew) << "the preview draws its ribbon";
-  SetParent(preview, host);
-  SetWindowPos(preview, nullptr, 0, 0, 152, 112, SWP_NOZORDER | SWP_NOACTIVATE);
-  DestroyWindow(cover);
-
   // Input over the preview never closes it.
-  POINT inside = {150, 150};
+  POINT inside = {250, 250};
   SetCursorPos(inside.x, inside.y);
-  PumpFor(100);
   SetCursorPos(inside.x + 40, inside.y + 30);
   SendMouseEvent(MOUSEEVENTF_LEFTDOWN);
   SendMouseEvent(MOUSEEVENTF_LEFTUP);
@@ -211,9 +231,24 @@ TEST_F(SaverEndToEnd, PreviewFillsItsParentIgnoresInputAndEndsWithIt) {
   TypeKey('A');
   PostMessageW(preview, WM_KEYDOWN, 'B', 0);
   PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
-  PumpFor(700);
+
+  // What a child of another process's window draws does not reach the
+  // screen here, so lift the preview out onto the desktop to look at it.
+  // It draws only on its timer, which waits behind the input above: drawing
+  // shows that it has dealt with that input and is still there.
+  HWND cover = MakeCover(152, 112);
+  ASSERT_TRUE(PumpUntil([] { return LitPixels(RECT{0, 0, 152, 112}) <= 20; }, 2000))
+      << "the black cover must hide the screen corner";
+  SetParent(preview, nullptr);
+  SetWindowPos(preview, HWND_TOPMOST, 0, 0, 152, 112, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  bool drew = false;
+  PumpUntil([&] { return drew = LitPixels(RECT{0, 0, 152, 112}) > 20; }, 2000);
+  EXPECT_TRUE(drew) << "the preview draws its ribbon";
   EXPECT_TRUE(saver.Running());
   EXPECT_TRUE(IsWindow(preview));
+  SetParent(preview, host);
+  SetWindowPos(preview, nullptr, 0, 0, 152, 112, SWP_NOZORDER | SWP_NOACTIVATE);
+  DestroyWindow(cover);
 
   DestroyWindow(host);
   EXPECT_EQ(saver.WaitForExit(3000), 0u) << "the preview ends with its parent";

@@ -136,24 +136,3 @@ TEST(DialogRules, ScrollStepForEveryCodeAtAndNearBothEnds) {
         << row.limits.name << " code " << row.code << " thumb " << row.thumb << " from " << row.value;
   }
 }
-
-TEST(DialogRules, PendingValuesMirrorTheRecordFieldByField) {
-  Settings stored;
-  stored.lineCount = 11;
-  stored.fineness = 5000;
-  stored.headColourDrift = 7;
-  stored.tailColourMode = 2;
-  stored.changeAmount = -3;
-  const PendingSettings pending = PendingFrom(stored);
-  EXPECT_EQ(pending.lineCount, 11);
-  EXPECT_EQ(pending.fineness, 5000);
-  EXPECT_EQ(pending.headColourDrift, 7);
-  EXPECT_EQ(pending.tailColourMode, 2);
-  EXPECT_EQ(pending.changeAmount, -3);
-  const Settings back = SettingsFrom(pending);
-  EXPECT_EQ(back.lineCount, 11);
-  EXPECT_EQ(back.fineness, 5000);
-  EXPECT_EQ(back.headColourDrift, 7);
-  EXPECT_EQ(back.tailColourMode, 2);
-  EXPECT_EQ(back.changeAmount, -3);
-}

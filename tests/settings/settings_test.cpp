@@ -38,8 +38,8 @@ TEST(SettingsTable, DefaultsAndRangesAreTheDialogs) {
       {&Settings::tailColourMode, "最後尾色", 1, 0, 1},
       {&Settings::changeAmount, "変化量", 8, 1, 64},
   };
-  ASSERT_EQ(kSettingTable.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
+  ASSERT_EQ(kSettingTable.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
     const SettingDescription& row = kSettingTable[i];
     EXPECT_EQ(row.field, rows[i].field) << "file order, row " << i;
     EXPECT_STREQ(row.keyUtf8, rows[i].key);

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "animation/random.h"
 #include "animation/ribbon.h"
 
 namespace {
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
   AnimationState state;
   Settings settings;
   settings.lineCount = lines;
-  RandomSeed(1);
-  StartRibbon(state, attributes.width, attributes.height, settings);
+  StartRibbon(state, attributes.width, attributes.height, settings, 1);
 
   timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);

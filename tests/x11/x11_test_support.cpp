@@ -21,7 +21,6 @@
 #include <time.h>
 
 #include "animation/colours.h"
-#include "animation/random.h"
 #include "support/segment_distance.h"
 
 extern char** environ;
@@ -214,8 +213,7 @@ uint32_t Rgb(uint32_t colorRef) {
 
 AnimationState ExpectedRibbon(uint32_t seed, int width, int height, const Settings& settings, int frames) {
   AnimationState state;
-  RandomSeed(seed);
-  StartRibbon(state, width, height, settings);
+  StartRibbon(state, width, height, settings, seed);
   for (int i = 0; i < frames; ++i) AdvanceRibbon(state);
   return state;
 }
