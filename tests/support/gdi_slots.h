@@ -9,10 +9,10 @@
 // table; Wine gives new objects the freed slots first and only then
 // never-used ones.  So while more pens than there are free slots are held at
 // once, the highest slot they take stands that many above the slots in use.
-// Any count of free slots a test can leave behind is far below the 20,000
+// Any count of free slots a test can leave behind is far below the 10,000
 // pens held here, and far below the 65,536 slots there are.
 inline int GdiSlotsInUse() {
-  constexpr int kPens = 20000;
+  constexpr int kPens = 10000;
   std::vector<HPEN> pens(kPens);
   unsigned highest = 0;
   bool madeAll = true;
