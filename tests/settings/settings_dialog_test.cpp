@@ -31,6 +31,21 @@ void StoreFile(const std::string& bytes) {
 
 std::string StoredFile() { return ReadBytes(SettingsWritePath()); }
 
+// A real click in the fineness bar's trough, waited for until the box has
+// changed and the bar has let the pointer go again: a bar holds the pointer
+// from the button's press to its release.
+void ClickTrough(HWND dialog, POINT where) {
+  const std::wstring before = ControlText(dialog, IDC_FINENESS_EDIT);
+  ClickAt(where);
+  auto barHoldsThePointer = [dialog] {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }))
+      << "the click in the trough was not handled";
+}
+
 }  // namespace
 
 TEST_F(SettingsDialog, NoFileShowsTheDefaultsAndOkWritesAllFiveKeys) {
@@ -190,14 +205,10 @@ TEST_F(SettingsDialog, ATroughClickOnFinenessMovesByAPageAndTheEndsClamp) {
   GetWindowRect(GetDlgItem(dialog, IDC_FINENESS_BAR), &bar);
   const int arrow = GetSystemMetrics(SM_CXHSCROLL);
   const int y = (bar.top + bar.bottom) / 2;
-  MovePointerTo({bar.right - arrow - 3, y});
-  LeftButton(true);
-  LeftButton(false);
+  ClickTrough(dialog, {bar.right - arrow - 3, y});
   EXPECT_EQ(ControlText(dialog, IDC_FINENESS_EDIT), L"1028");
   EXPECT_EQ(ScrollBarState(dialog, IDC_FINENESS_BAR).nPos, 1028);
-  MovePointerTo({bar.left + arrow + 2, y});
-  LeftButton(true);
-  LeftButton(false);
+  ClickTrough(dialog, {bar.left + arrow + 2, y});
   EXPECT_EQ(ControlText(dialog, IDC_FINENESS_EDIT), L"900");
 
   struct Row {

@@ -5,8 +5,6 @@
 // window's handling of it.
 #include <windows.h>
 
-#include "support/message_pump.h"
-
 // A key pressed and released on the keyboard.
 inline void TypeKey(WORD key) {
   INPUT input[2] = {};
@@ -25,23 +23,17 @@ inline void SendMouseEvent(DWORD flags) {
 }
 
 // The pointer moved to a point of the screen; a move of nothing follows, so
-// that the window under the pointer hears of it.
+// that the window under the pointer hears of it before anything else.
 inline void MovePointerTo(POINT p) {
   SetCursorPos(p.x, p.y);
   SendMouseEvent(MOUSEEVENTF_MOVE);
-  PumpFor(30);
 }
 
-// The left button pressed or released where the pointer is.
-inline void LeftButton(bool down) {
-  SendMouseEvent(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-  PumpFor(60);
-}
-
+// A left click there; what it does is for the test to wait for.
 inline void ClickAt(POINT p) {
   MovePointerTo(p);
-  LeftButton(true);
-  LeftButton(false);
+  SendMouseEvent(MOUSEEVENTF_LEFTDOWN);
+  SendMouseEvent(MOUSEEVENTF_LEFTUP);
 }
 
 inline POINT CentreOnScreen(HWND window) {
