@@ -8,6 +8,9 @@
 #include "about/about_box_harness.h"
 #include "dpi/dpi_report.h"
 #include "dpi/dpi_session.h"
+#include "support/dialog_controls.h"
+#include "support/message_pump.h"
+#include "support/screen_capture.h"
 
 // The About box opened at 96, 120, 144 and 192 DPI.  Each DPI runs in a
 // child process (Wine takes the DPI at process start); the child records
@@ -80,7 +83,7 @@ Capture CaptureWholeClient(OpenAboutBox& box) {
   whole.pixels.assign(static_cast<size_t>(whole.width) * whole.height, 0);
   for (int done = 0; done < whole.width; done += screenWidth) {
     SetWindowPos(dialog, nullptr, -done - frameLeft, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    box.WaitUntilPainted();
+    box.WaitUntilPainted(dialog);
     const Capture part = CaptureClient(dialog);
     for (int y = 0; y < whole.height; ++y) {
       for (int x = done; x < std::min(done + screenWidth, whole.width); ++x) {
@@ -89,7 +92,7 @@ Capture CaptureWholeClient(OpenAboutBox& box) {
     }
   }
   SetWindowPos(dialog, nullptr, outer.left, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  box.WaitUntilPainted();
+  box.WaitUntilPainted(dialog);
   return whole;
 }
 
@@ -208,5 +211,5 @@ TEST(AboutBoxScreenshot, AtThisDpi) {
   GetWindowRect(box.dialog(), &r);
   Boxes boxes = {{"outer", r}};
   WriteReport(Widen(path), boxes);
-  EXPECT_TRUE(WaitUntil([&] { return !Exists(Widen(path)); }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(Widen(path)); }, 30000));
 }
