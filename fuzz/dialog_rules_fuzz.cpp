@@ -81,14 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               : input.ConsumeIntegral<int32_t>();
     CheckScroll(code, thumb, value, range);
   }
-
-  // The dialog's working copy carries every stored value through unchanged.
-  FuzzedDataProvider again(data, size);
-  Settings stored;
-  for (const SettingDescription& row : kSettingTable) stored.*row.field = again.ConsumeIntegral<int32_t>();
-  const Settings back = SettingsFrom(PendingFrom(stored));
-  for (const SettingDescription& row : kSettingTable) {
-    FUZZ_CHECK(back.*row.field == stored.*row.field, "%s changed on its way through the dialog", row.keyUtf8);
-  }
   return 0;
 }

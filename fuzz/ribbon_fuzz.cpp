@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "fuzz/fuzz_check.h"
 #include "settings/settings.h"
@@ -15,11 +14,6 @@ namespace {
 
 // Larger than any screen; far below where a coordinate times 1024 leaves 32 bits.
 constexpr int32_t kLargestClient = 1 << 16;
-
-void Start(AnimationState& state, int32_t width, int32_t height, const Settings& stored, uint32_t seed) {
-  RandomSeed(seed);
-  StartRibbon(state, width, height, stored);
-}
 
 int32_t AnySetting(FuzzedDataProvider& input, const SettingDescription& row) {
   if (input.ConsumeBool()) return input.ConsumeIntegral<int32_t>();  // a hand-edited file
@@ -109,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t seed = input.ConsumeIntegral<uint32_t>();
 
   AnimationState state;
-  Start(state, client.width, client.height, stored, seed);
+  StartRibbon(state, client.width, client.height, stored, seed);
   const int32_t n = state.lineCount;
   const int32_t t = state.fineness;
   FUZZ_CHECK(n >= 1 && t >= 1 && state.trail.size() == static_cast<size_t>(n) + 1 &&
