@@ -67,15 +67,7 @@ const Row kRows[] = {
     {"an ideographic space after a value", "[ゆらぽん]\r\n線の数=7　\r\n", kAgree, ""},
 };
 
-const Settings kWritten = [] {
-  Settings s;
-  s.lineCount = 123;
-  s.fineness = 456;
-  s.headColourDrift = 0;
-  s.tailColourMode = 0;
-  s.changeAmount = 9;
-  return s;
-}();
+const Settings kWritten{123, 456, 0, 0, 9};
 
 class ProfileAgreement : public ::testing::Test {
  protected:

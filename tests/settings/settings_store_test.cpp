@@ -9,16 +9,6 @@
 
 namespace {
 
-Settings Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  Settings s;
-  s.lineCount = a;
-  s.fineness = b;
-  s.headColourDrift = c;
-  s.tailColourMode = d;
-  s.changeAmount = e;
-  return s;
-}
-
 void ExpectSettings(const Settings& expected, const char* what) {
   EXPECT_EQ(settings.lineCount, expected.lineCount) << what;
   EXPECT_EQ(settings.fineness, expected.fineness) << what;
@@ -41,9 +31,9 @@ TEST(SettingsStoreLocale, TheTestRunsInTheCodePageItWasAskedFor) {
 }
 
 TEST_F(SettingsStore, NoFileAnywhereGivesTheDefaultsAndCreatesNothing) {
-  settings = Values(1, 2, 3, 4, 5);
+  settings = Settings{1, 2, 3, 4, 5};
   ReadSettings();
-  ExpectSettings(Values(150, 900, 1, 1, 8), "defaults");
+  ExpectSettings(Settings{150, 900, 1, 1, 8}, "defaults");
   EXPECT_FALSE(Exists(SettingsWritePath()));
   EXPECT_FALSE(Exists(DirectoryOf(SettingsWritePath())));
   EXPECT_FALSE(Exists(LegacySettingsPath()));
@@ -56,7 +46,7 @@ TEST_F(SettingsStore, TheFileLivesInTheUsersApplicationData) {
 }
 
 TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
-  settings = Values(123, 456, 0, 0, 9);
+  settings = Settings{123, 456, 0, 0, 9};
   WriteSettings();
   const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
   ASSERT_FALSE(fixture.empty());
@@ -65,15 +55,15 @@ TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
 
   settings = Settings{};
   ReadSettings();
-  ExpectSettings(Values(123, 456, 0, 0, 9), "read back");
+  ExpectSettings(Settings{123, 456, 0, 0, 9}, "read back");
 }
 
 TEST_F(SettingsStore, ValuesRoundTripWhateverTheyAre) {
   const Settings rows[] = {
-      Values(150, 900, 1, 1, 8),
-      Values(-5, 0, 2, -1, 0),
-      Values(2147483647, -2147483647 - 1, 7, 2, 65),
-      Values(999, 4999, 0, 1, 64),
+      Settings{150, 900, 1, 1, 8},
+      Settings{-5, 0, 2, -1, 0},
+      Settings{2147483647, -2147483647 - 1, 7, 2, 65},
+      Settings{999, 4999, 0, 1, 64},
   };
   for (const Settings& row : rows) {
     settings = row;
@@ -100,7 +90,7 @@ TEST_F(SettingsStore, EveryWriteStoresAllFiveKeys) {
 TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) {
   ASSERT_TRUE(WriteBytes(LegacySettingsPath(), ReadBytes(SourceFile("tests/fixtures/windows-written.ini"))));
   ReadSettings();
-  ExpectSettings(Values(123, 456, 0, 0, 9), "from the Windows directory");
+  ExpectSettings(Settings{123, 456, 0, 0, 9}, "from the Windows directory");
   EXPECT_FALSE(Exists(SettingsWritePath())) << "reading creates nothing";
 
   settings.lineCount = 77;
@@ -110,7 +100,7 @@ TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) 
       << "the old file is left as it was";
   settings = Settings{};
   ReadSettings();
-  ExpectSettings(Values(77, 456, 0, 0, 9), "from the user's file");
+  ExpectSettings(Settings{77, 456, 0, 0, 9}, "from the user's file");
 }
 
 TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
@@ -123,12 +113,12 @@ TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
       {"binary garbage", std::string("\x00\xff\xfe[\x82\xe4]\x90=\n\r\x01", 14)},
       {"one 1 MB line", Cp932("[ゆらぽん]\r\n線の数=") + std::string(1 << 20, '9')},
   };
-  const Settings expected[] = {Values(150, 900, 1, 1, 3), Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8),
-                               Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8)};
+  const Settings expected[] = {Settings{150, 900, 1, 1, 3}, Settings{150, 900, 1, 1, 8}, Settings{150, 900, 1, 1, 8},
+                               Settings{150, 900, 1, 1, 8}, Settings{150, 900, 1, 1, 8}};
   CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
   for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), rows[i].bytes));
-    settings = Values(1, 2, 3, 4, 5);
+    settings = Settings{1, 2, 3, 4, 5};
     ReadSettings();
     if (i < sizeof expected / sizeof expected[0]) ExpectSettings(expected[i], rows[i].what);
     EXPECT_EQ(settings.fineness, 900) << rows[i].what;
