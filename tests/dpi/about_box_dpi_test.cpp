@@ -97,6 +97,23 @@ Capture CaptureWholeClient(OpenAboutBox& box) {
   return whole;
 }
 
+// Where the box and its controls are, as the children record them.
+Boxes Placement(const OpenAboutBox& box) {
+  Boxes boxes;
+  RECT outer, client;
+  GetWindowRect(box.dialog(), &outer);
+  GetClientRect(box.dialog(), &client);
+  boxes["outer"] = outer;
+  boxes["client"] = client;
+  boxes["icon"] = ClientRectOf(box.control(IDC_ABOUT_ICON));
+  boxes["home-page-link"] = ClientRectOf(box.control(IDC_HOME_PAGE_LINK));
+  boxes["mail-link"] = ClientRectOf(box.control(IDC_MAIL_LINK));
+  boxes["ok"] = ClientRectOf(box.control(IDOK));
+  return boxes;
+}
+
+// The client area is left out: a message sent by hand does not make Wine
+// draw the frame at the new DPI, as Windows does when the box really moves.
 RECT Union(const RECT& a, const RECT& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
@@ -122,16 +139,7 @@ TEST(AboutBoxAtDpi, Records) {
 
   OpenAboutBox box;
   ASSERT_NE(box.dialog(), nullptr);
-  Boxes boxes;
-  RECT outer, client;
-  GetWindowRect(box.dialog(), &outer);
-  GetClientRect(box.dialog(), &client);
-  boxes["outer"] = outer;
-  boxes["client"] = client;
-  boxes["icon"] = ClientRectOf(box.control(IDC_ABOUT_ICON));
-  boxes["home-page-link"] = ClientRectOf(box.control(IDC_HOME_PAGE_LINK));
-  boxes["mail-link"] = ClientRectOf(box.control(IDC_MAIL_LINK));
-  boxes["ok"] = ClientRectOf(box.control(IDOK));
+  Boxes boxes = Placement(box);
 
   const Capture c = CaptureWholeClient(box);
   const COLORREF background = GetSysColor(COLOR_3DFACE);
@@ -202,23 +210,6 @@ TEST(AboutBoxDpi, EverythingInsideWithTheMarginsItHasAt96) {
 
 namespace {
 
-// Where the box and its controls are, as the children record them.
-Boxes Placement(const OpenAboutBox& box) {
-  Boxes boxes;
-  RECT outer, client;
-  GetWindowRect(box.dialog(), &outer);
-  GetClientRect(box.dialog(), &client);
-  boxes["outer"] = outer;
-  boxes["client"] = client;
-  boxes["icon"] = ClientRectOf(box.control(IDC_ABOUT_ICON));
-  boxes["home-page-link"] = ClientRectOf(box.control(IDC_HOME_PAGE_LINK));
-  boxes["mail-link"] = ClientRectOf(box.control(IDC_MAIL_LINK));
-  boxes["ok"] = ClientRectOf(box.control(IDOK));
-  return boxes;
-}
-
-// The client area is left out: a message sent by hand does not make Wine
-// draw the frame at the new DPI, as Windows does when the box really moves.
 void ExpectSamePlacement(const Boxes& got, const Boxes& want, const std::string& what) {
   auto size = [](const RECT& r) { return std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top); };
   EXPECT_EQ(size(got.at("outer")), size(want.at("outer"))) << what << ": the box";
