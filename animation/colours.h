@@ -13,7 +13,15 @@ void ColourStep(AnimationState& state, int32_t from, int32_t to);
 void InitTrailColours(AnimationState& state);
 void DriftColours(AnimationState& state);
 
-// 0x00BBGGRR, each component clamped to 0 … 255.
+// A segment's colour with each component clamped to 0 … 255: what every
+// front end draws with.  The components themselves may stray past either
+// end while they drift.
+struct ClampedColour {
+  uint8_t red, green, blue;
+};
+ClampedColour ClampColour(int32_t red, int32_t green, int32_t blue);
+
+// The same packed as a Windows COLORREF, 0x00BBGGRR.
 uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue);
 
 // tailColourMode values.

@@ -8,7 +8,14 @@ int64_t MonotonicNow() {
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+int64_t ProcessCpuNow() {
+  timespec used;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<int64_t>(used.tv_sec) * 1000000000 + used.tv_nsec;
+}
+
 int64_t NextDeadline(int64_t deadline, int64_t now, int64_t period) {
+  if (period <= 0) return now;
   int64_t next = deadline + period;
   if (next <= now) next += ((now - next) / period + 1) * period;
   return next;

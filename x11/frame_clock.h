@@ -8,7 +8,11 @@ constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 
 int64_t MonotonicNow();
 
+// The processor time this process has used.
+int64_t ProcessCpuNow();
+
 // The deadline after `deadline`, a frame drawn at `now`.  When frames have
 // fallen more than a period behind, the missed ones are dropped, as a
-// Windows timer drops them, rather than drawn in a burst.
+// Windows timer drops them, rather than drawn in a burst.  A period of 0
+// (or less) makes every frame due at once.
 int64_t NextDeadline(int64_t deadline, int64_t now, int64_t period);

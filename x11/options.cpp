@@ -1,10 +1,11 @@
 #include "x11/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-const std::array<SettingOption, 5> kSettingOptions = {{
+const std::array<SettingOption, kSettingCount> kSettingOptions = {{
     {"lines", &Settings::lineCount},
     {"fineness", &Settings::fineness},
     {"drift", &Settings::headColourDrift},
@@ -49,10 +50,157 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   return static_cast<unsigned long>(value);
 }
 
+namespace {
+
+bool SetFlag(bool X11Options::*flag, X11Options& options) {
+  options.*flag = true;
+  return true;
+}
+
+bool TakeWindowId(const std::string& value, X11Options& options, std::string& problem) {
+  const std::optional<unsigned long> id = ParseWindowId(value);
+  if (!id) {
+    problem = "needs a window id, in decimal or as 0x and hexadecimal digits, not " + Quoted(value);
+    return false;
+  }
+  options.windowId = *id;
+  return true;
+}
+
+bool TakeSeed(const std::string& value, X11Options& options, std::string& problem) {
+  const std::optional<long long> seed = ParseDecimal(value, 0, 0xffffffffll);
+  if (!seed) {
+    problem = "needs a whole number from 0 to 4294967295, not " + Quoted(value);
+    return false;
+  }
+  options.seed = static_cast<uint32_t>(*seed);
+  return true;
+}
+
+bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& problem) {
+  const std::optional<long long> frames = ParseDecimal(value, 1, INT32_MAX);
+  if (!frames) {
+    problem = "needs a whole number of frames from 1 up, not " + Quoted(value);
+    return false;
+  }
+  options.frameLimit = static_cast<int32_t>(*frames);
+  return true;
+}
+
+bool TakeDelay(const std::string& value, X11Options& options, std::string& problem) {
+  const std::optional<long long> delay = ParseDecimal(value, 0, INT32_MAX);
+  if (!delay) {
+    problem = "needs a whole number of microseconds from 0 up, not " + Quoted(value);
+    return false;
+  }
+  options.delayMicroseconds = static_cast<int32_t>(*delay);
+  return true;
+}
+
+// The names XScreenSaver's hacks take for a visual, or a visual's id.
+bool TakeVisual(const std::string& value, X11Options& options, std::string& problem) {
+  static const char* const kNames[] = {"default", "best",        "mono",        "gray",      "grey",
+                                       "color",   "colour",      "staticgray",  "staticcolor", "truecolor",
+                                       "grayscale", "pseudocolor", "directcolor"};
+  std::string lower;
+  for (const char c : value) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  bool known = ParseWindowId(value).has_value();
+  for (const char* name : kNames) known = known || lower == name;
+  if (!known) {
+    problem = "needs default, best, a visual class such as truecolor, or a visual id, not " + Quoted(value);
+    return false;
+  }
+  options.visual = value;
+  return true;
+}
+
+bool Accept(const std::string&, X11Options&, std::string&) { return true; }
+
+const OptionRow* FindRow(const std::string& name) {
+  for (const OptionRow& row : kOptionRows) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+const SettingOption* FindSetting(const std::string& name) {
+  for (const SettingOption& option : kSettingOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// "  --name VALUE" padded to the help column, then the help's lines.
+std::string HelpEntry(const std::string& option, const std::string& help) {
+  constexpr size_t kHelpColumn = 22;
+  std::string entry = "  " + option;
+  entry.resize(std::max(kHelpColumn, entry.size() + 1), ' ');
+  for (const char c : help) {
+    entry += c;
+    if (c == '\n') entry += std::string(kHelpColumn, ' ');
+  }
+  return entry + "\n";
+}
+
+}  // namespace
+
+const std::vector<OptionRow> kOptionRows = {
+    {"root", nullptr, OptionGroup::Placement,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::root, o); },
+     "on the root window (or XScreenSaver's window, when\nXSCREENSAVER_WINDOW names one)"},
+    {"window-id", "ID", OptionGroup::Placement, TakeWindowId,
+     "in the window ID (decimal, or 0x and hexadecimal), as\nXScreenSaver's preview gives it; XSCREENSAVER_WINDOW\n"
+     "does the same when this is not given"},
+    {"display", "NAME", OptionGroup::Placement,
+     [](const std::string& value, X11Options& o, std::string&) {
+       o.displayName = value;
+       return true;
+     },
+     "on the X display NAME instead of $DISPLAY"},
+    {"window", nullptr, OptionGroup::Placement,
+     [](const std::string&, X11Options& o, std::string&) {
+       o.root = false;
+       return true;
+     },
+     "in a window of its own (the default; undoes --root)"},
+    {"fps", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::showFps, o); },
+     "show the frames per second and the CPU load in the\nbottom left corner, updated once a second"},
+    {"no-fps", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) {
+       o.showFps = false;
+       return true;
+     },
+     "do not (the default)"},
+    {"delay", "N", OptionGroup::Standard, TakeDelay,
+     "N microseconds from one frame to the next (default 10000,\nthe Windows saver's 10 ms)"},
+    {"mono", nullptr, OptionGroup::Standard,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::mono, o); },
+     "draw in white and black only"},
+    {"visual", "V", OptionGroup::Standard, TakeVisual,
+     "accepted as every hack takes it (default, best, a class\nor an id); the ribbon draws in its window's own\n"
+     "visual, which must be TrueColor"},
+    {"install", nullptr, OptionGroup::Standard, Accept,
+     "accepted; a TrueColor visual needs no colormap of its own"},
+    {"noinstall", nullptr, OptionGroup::Standard, Accept, "accepted; the same"},
+    {"pair", nullptr, OptionGroup::Standard, Accept,
+     "accepted; it still draws one ribbon in one window, as\nit keeps one ribbon per process"},
+    {"seed", "N", OptionGroup::Testing, TakeSeed, "start the random numbers from N, not from the clock\nand the process id"},
+    {"frames", "N", OptionGroup::Testing, TakeFrameLimit,
+     "stop after N frames of each start and say so on\nstandard output; the last frame stays until the end"},
+    {"version", nullptr, OptionGroup::Information,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::version, o); },
+     "show the version and exit"},
+    {"help", nullptr, OptionGroup::Information,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::help, o); },
+     "show this and exit"},
+    {"h", nullptr, OptionGroup::Information,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::help, o); }, nullptr},
+};
+
 bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, X11Options& options,
                   std::string& error) {
   options = X11Options{};
-  bool windowIdGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.size() < 2 || argument[0] != '-') {
@@ -68,70 +216,41 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
     }
     const std::string shown = "--" + name;
 
-    if (name == "help" || name == "h" || name == "root") {
-      if (attached) {
-        error = shown + " takes no value";
-        return false;
-      }
-      (name == "root" ? options.root : options.help) = true;
-      continue;
-    }
-
-    const bool known = name == "display" || name == "window-id" || name == "seed" || name == "frames" ||
-                       [&] {
-                         for (const SettingOption& option : kSettingOptions) {
-                           if (name == option.name) return true;
-                         }
-                         return false;
-                       }();
-    if (!known) {
+    const OptionRow* row = FindRow(name);
+    const SettingOption* setting = row == nullptr ? FindSetting(name) : nullptr;
+    if (row == nullptr && setting == nullptr) {
       error = "unknown option " + Quoted(argument);
       return false;
     }
-    if (!attached && i + 1 >= arguments.size()) {
+    const bool takesValue = setting != nullptr || row->valueName != nullptr;
+    if (!takesValue && attached) {
+      error = shown + " takes no value";
+      return false;
+    }
+    if (takesValue && !attached && i + 1 >= arguments.size()) {
       error = shown + " needs a value";
       return false;
     }
-    const std::string value = attached ? *attached : arguments[++i];
+    const std::string value = !takesValue ? std::string() : attached ? *attached : arguments[++i];
 
-    if (name == "display") {
-      options.displayName = value;
-    } else if (name == "window-id") {
-      const std::optional<unsigned long> id = ParseWindowId(value);
-      if (!id) {
-        error = shown + " needs a window id, in decimal or as 0x and hexadecimal digits, not " + Quoted(value);
+    if (setting != nullptr) {
+      const std::optional<long long> number = ParseDecimal(value, INT32_MIN, INT32_MAX);
+      if (!number) {
+        error = shown + " needs a whole number, not " + Quoted(value);
         return false;
       }
-      options.windowId = *id;
-      windowIdGiven = true;
-    } else if (name == "seed") {
-      const std::optional<long long> seed = ParseDecimal(value, 0, 0xffffffffll);
-      if (!seed) {
-        error = shown + " needs a whole number from 0 to 4294967295, not " + Quoted(value);
-        return false;
-      }
-      options.seed = static_cast<uint32_t>(*seed);
-    } else if (name == "frames") {
-      const std::optional<long long> frames = ParseDecimal(value, 1, INT32_MAX);
-      if (!frames) {
-        error = shown + " needs a whole number of frames from 1 up, not " + Quoted(value);
-        return false;
-      }
-      options.frameLimit = static_cast<int32_t>(*frames);
-    } else {
-      for (size_t k = 0; k < kSettingOptions.size(); ++k) {
-        if (name != kSettingOptions[k].name) continue;
-        const std::optional<long long> number = ParseDecimal(value, INT32_MIN, INT32_MAX);
-        if (!number) {
-          error = shown + " needs a whole number, not " + Quoted(value);
-          return false;
-        }
-        options.overrides[k] = static_cast<int32_t>(*number);
-      }
+      options.overrides[static_cast<size_t>(setting - kSettingOptions.data())] = static_cast<int32_t>(*number);
+      continue;
+    }
+    std::string problem;
+    if (!row->apply(value, options, problem)) {
+      error = shown + " " + problem;
+      return false;
     }
   }
 
-  if (!windowIdGiven && screensaverWindow != nullptr && *screensaverWindow != '\0') {
+  options.underXScreenSaver = screensaverWindow != nullptr && *screensaverWindow != '\0';
+  if (options.windowId == 0 && options.underXScreenSaver) {
     const std::optional<unsigned long> id = ParseWindowId(screensaverWindow);
     if (!id) {
       error = "XSCREENSAVER_WINDOW holds " + Quoted(screensaverWindow) + ", which is not a window id";
@@ -151,40 +270,44 @@ Settings WithOverrides(const Settings& stored, const X11Options& options) {
 }
 
 std::string UsageText() {
+  const auto group = [](OptionGroup wanted) {
+    std::string text;
+    for (const OptionRow& row : kOptionRows) {
+      if (row.group != wanted || row.help == nullptr) continue;
+      text += HelpEntry(std::string("--") + row.name + (row.valueName ? std::string(" ") + row.valueName : ""),
+                        row.help);
+    }
+    return text;
+  };
   std::string text =
       "Usage: yurapon [OPTION]...\n"
       "A ribbon whose two ends run along Lissajous figures, trailed by its earlier\n"
       "positions in fading or randomly walking colours.\n"
       "\n"
-      "Where it draws (by default, a window of its own; Esc, q or closing it ends it):\n"
-      "  --root              on the root window (or XScreenSaver's window, when\n"
-      "                      XSCREENSAVER_WINDOW names one)\n"
-      "  --window-id ID      in the window ID (decimal, or 0x and hexadecimal), as\n"
-      "                      XScreenSaver's preview gives it; XSCREENSAVER_WINDOW\n"
-      "                      does the same when this is not given\n"
-      "  --display NAME      on the X display NAME instead of $DISPLAY\n"
+      "Where it draws (by default, a window of its own; Esc, q or closing it ends it):\n" +
+      group(OptionGroup::Placement) +
       "\n"
       "Settings for this run, over those of $XDG_CONFIG_HOME/yurapon/ゆらぽん.ini\n"
       "(~/.config/yurapon/ゆらぽん.ini when XDG_CONFIG_HOME is not set):\n";
   for (const SettingOption& option : kSettingOptions) {
     const SettingDescription& row = DescriptionOf(option.field);
-    std::string line = std::string("  --") + option.name + " N";
-    line.resize(22, ' ');
-    text += line + row.keyUtf8 + ", " + std::to_string(row.minimum) + " to " + std::to_string(row.maximum) +
-            " (default " + std::to_string(row.defaultValue) + ")\n";
+    text += HelpEntry(std::string("--") + option.name + " N",
+                      std::string(row.keyUtf8) + ", " + std::to_string(row.minimum) + " to " +
+                          std::to_string(row.maximum) + " (default " + std::to_string(row.defaultValue) + ")");
   }
   text +=
       "                      --drift 1: colours drift while it runs; --tail 0: the\n"
       "                      trail fades from black, 1: random colour walk\n"
       "                      Numbers beyond a range are taken as its nearest end.\n"
+      "                      Run by XScreenSaver (XSCREENSAVER_WINDOW set), it does\n"
+      "                      not read the file: its settings page is the settings.\n"
       "\n"
-      "For tests and benchmarks:\n"
-      "  --seed N            start the random numbers from N, not from the clock\n"
-      "  --frames N          stop after N frames of each start and say so on\n"
-      "                      standard output; the last frame stays until the end\n"
+      "XScreenSaver's standard options:\n" +
+      group(OptionGroup::Standard) +
       "\n"
-      "  --help              show this and exit\n"
+      "For tests and benchmarks:\n" +
+      group(OptionGroup::Testing) + "\n" + group(OptionGroup::Information) +
       "\n"
-      "Options may start with one dash or two. SIGTERM and SIGINT end it.\n";
+      "Options may start with one dash or two. SIGTERM, SIGINT and SIGHUP end it.\n";
   return text;
 }

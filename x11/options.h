@@ -10,12 +10,15 @@
 
 #include "settings/settings.h"
 
-// The five setting options, in the order of the settings table.
+// One option per setting, in the order of the settings table.
 struct SettingOption {
   const char* name;  // without dashes
   int32_t Settings::*field;
 };
-extern const std::array<SettingOption, 5> kSettingOptions;
+extern const std::array<SettingOption, kSettingCount> kSettingOptions;
+
+// Between frames, as the Windows saver's 10 ms timer.
+constexpr int32_t kDefaultDelayMicroseconds = 10000;
 
 struct X11Options {
   bool help = false;
@@ -24,14 +27,41 @@ struct X11Options {
   // The window to draw in: --window-id, else $XSCREENSAVER_WINDOW; 0 when
   // neither names one.
   unsigned long windowId = 0;
+  // XScreenSaver names its window in XSCREENSAVER_WINDOW, for the saver and
+  // for the settings page's preview alike.  Its settings page passes
+  // nothing for a value left at its default, so there the settings table's
+  // defaults stand under the options, not the settings file: what the page
+  // shows is what runs.
+  bool underXScreenSaver = false;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
-  std::array<std::optional<int32_t>, 5> overrides;
+  std::array<std::optional<int32_t>, kSettingCount> overrides;
   // Test and benchmark hooks: a fixed seed for every start, and a stop
   // after that many frames of each start.
   std::optional<uint32_t> seed;
   std::optional<int32_t> frameLimit;
+
+  // The options every XScreenSaver hack takes.
+  bool version = false;
+  bool showFps = false;
+  int32_t delayMicroseconds = kDefaultDelayMicroseconds;
+  bool mono = false;  // black and white only
+  std::string visual;  // accepted; the ribbon draws in its window's own visual
 };
+
+// Every option but the settings' own, one row each; --help lists them in
+// this order, under their group's heading.
+enum class OptionGroup { Placement, Standard, Testing, Information };
+struct OptionRow {
+  const char* name;       // without dashes
+  const char* valueName;  // as --help shows the value; nullptr when it takes none
+  OptionGroup group;
+  // Takes the value (empty for an option without one) into the options;
+  // false with `problem` completing the sentence "--name …" otherwise.
+  bool (*apply)(const std::string& value, X11Options& options, std::string& problem);
+  const char* help;  // lines after the first start with a newline
+};
+extern const std::vector<OptionRow> kOptionRows;
 
 // Reads the arguments after the program name, and the value of
 // XSCREENSAVER_WINDOW (nullptr when it is not set).  On a mistake, returns

@@ -31,9 +31,8 @@ bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format) {
   return true;
 }
 
-unsigned long PixelOf(const PixelFormat& format, uint32_t colorRef) {
-  return format.red[colorRef & 0xff] | format.green[(colorRef >> 8) & 0xff] | format.blue[(colorRef >> 16) & 0xff] |
-         format.opaque;
+unsigned long PixelOf(const PixelFormat& format, ClampedColour colour) {
+  return format.red[colour.red] | format.green[colour.green] | format.blue[colour.blue] | format.opaque;
 }
 
 GC CreateTrailGC(Display* display, Drawable drawable) {
@@ -46,15 +45,22 @@ GC CreateTrailGC(Display* display, Drawable drawable) {
 }
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height) {
-  XSetForeground(display, gc, PixelOf(format, 0));
+  XSetForeground(display, gc, PixelOf(format, ClampedColour{0, 0, 0}));
   XFillRectangle(display, drawable, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state) {
+ClampedColour MonoColour(ClampedColour colour) {
+  const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
+  return black ? colour : ClampedColour{255, 255, 255};
+}
+
+void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
+               bool mono) {
   for (const Segment& segment : state.trail) {
+    const ClampedColour colour = ClampColour(segment.red, segment.green, segment.blue);
     // Xlib sends a colour change only when the colour differs from the last
     // one, and packs consecutive lines of one colour into one request.
-    XSetForeground(display, gc, PixelOf(format, ToColorRef(segment.red, segment.green, segment.blue)));
+    XSetForeground(display, gc, PixelOf(format, mono ? MonoColour(colour) : colour));
     XDrawLine(display, drawable, gc, segment.x1, segment.y1, segment.x2, segment.y2);
   }
 }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "animation/colours.h"
 #include "animation/ribbon.h"
 
-// Pixel values of a TrueColor visual for the core's 0x00BBGGRR colours.
+// Pixel values of a TrueColor visual for each 8-bit component.
 struct PixelFormat {
   unsigned long red[256];
   unsigned long green[256];
@@ -19,7 +20,7 @@ struct PixelFormat {
 // False when the visual does not give colours by masks (not TrueColor).
 bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format);
 
-unsigned long PixelOf(const PixelFormat& format, uint32_t colorRef);
+unsigned long PixelOf(const PixelFormat& format, ClampedColour colour);
 
 // One graphics context serves every segment: a zero-width line that leaves
 // out its end pixel, as Polyline does (CapNotLast), and no exposure events
@@ -28,6 +29,12 @@ GC CreateTrailGC(Display* display, Drawable drawable);
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height);
 
+// What --mono draws for a colour: white for anything but black, so the
+// oldest segment still erases.
+ClampedColour MonoColour(ClampedColour colour);
+
 // The whole trail, from the oldest segment to the head, each segment in its
-// own colour, so the head is drawn last and the oldest (black) first.
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state);
+// own colour (or its MonoColour), so the head is drawn last and the oldest
+// (black) first.
+void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
+               bool mono);

@@ -32,6 +32,20 @@ TEST(ColourRef, ClampsEachComponentAndPacksRedLow) {
   }
 }
 
+TEST(ClampedColour, EachComponentIsBroughtIntoRangeOnItsOwn) {
+  struct Row { int32_t r, g, b; int red, green, blue; };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, 0},          {255, 255, 255, 255, 255, 255}, {-1, 128, 256, 0, 128, 255},
+      {258, -7, 128, 255, 0, 128}, {INT32_MIN, 1, INT32_MAX, 0, 1, 255}, {0x12, 0x34, 0x56, 0x12, 0x34, 0x56},
+  };
+  for (const Row& row : rows) {
+    const ClampedColour c = ClampColour(row.r, row.g, row.b);
+    EXPECT_EQ(c.red, row.red) << row.r << "," << row.g << "," << row.b;
+    EXPECT_EQ(c.green, row.green) << row.r << "," << row.g << "," << row.b;
+    EXPECT_EQ(c.blue, row.blue) << row.r << "," << row.g << "," << row.b;
+  }
+}
+
 TEST(ColourSign, RisesUnlessAboveTheDrawAndTiesRise) {
   // After seed 1 the first draw is 41, so r = 41.
   struct Row { int32_t value; int32_t sign; };

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ namespace {
 const std::string kTitle = "ゆらぽん";
 constexpr uint32_t kSeed = 20240601;
 constexpr double kRunTimeout = 60;  // generous: the sanitizer build is slow
+// An end signal ends it as it ends a program that does not catch it; the
+// status WaitForExit gives for that.
+constexpr int kEndedBySigterm = 128 + SIGTERM;
 
 // The fade without drift gives the head a colour no other segment has,
 // which makes its every pixel checkable.
@@ -36,6 +40,12 @@ std::vector<std::string> FadeArguments(const Settings& s) {
   return {"--lines",          std::to_string(s.lineCount), "--fineness", std::to_string(s.fineness),
           "--drift",          std::to_string(s.headColourDrift), "--tail", std::to_string(s.tailColourMode),
           "--change",         std::to_string(s.changeAmount)};
+}
+
+double Seconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -97,7 +107,7 @@ TEST_F(X11Display, DrawsTheCoresTrailInAGivenWindowAndNothingOutside) {
       }
     }
     EXPECT_EQ(outside, 0) << what << ": pixels lit outside the window";
-    EXPECT_EQ(Stop(child), 0) << what;
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << what;
   }
   XDestroyWindow(display, window);
 }
@@ -109,7 +119,7 @@ TEST_F(X11Display, SegmentsStillAtTheOriginDrawNothing) {
   Child child = RunFrames(Join({"--window-id", Hex(window)}, FadeArguments(kFade)), 1);
   const Image image = Grab(display, window);
   EXPECT_EQ(image.At(0, 0), 0u);
-  EXPECT_EQ(Stop(child), 0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
   XDestroyWindow(display, window);
 }
 
@@ -117,7 +127,7 @@ TEST_F(X11Display, DefaultSettingsFollowTheCoreWithDriftingColours) {
   const Window window = MakeWindow(display, 10, 10, 301, 201);
   Child child = RunFrames({"--window-id", Hex(window)}, 130);
   ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, 301, 201, Settings{}, 130), false, "defaults");
-  EXPECT_EQ(Stop(child), 0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
   XDestroyWindow(display, window);
 }
 
@@ -127,7 +137,7 @@ TEST_F(X11Display, RootModeDrawsOnTheRootWindow) {
   XGetWindowAttributes(display, root, &attributes);
   ExpectRibbon(Grab(display, root), ExpectedRibbon(kSeed, attributes.width, attributes.height, kFade, 90), true,
                "root");
-  EXPECT_EQ(Stop(child), 0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
 }
 
 TEST_F(X11Display, XScreenSaverWindowInTheEnvironmentIsUsedEvenWithRoot) {
@@ -140,7 +150,7 @@ TEST_F(X11Display, XScreenSaverWindowInTheEnvironmentIsUsedEvenWithRoot) {
     const Image screen = Grab(display, root);
     EXPECT_EQ(screen.At(x - 1, y - 1), 0u) << what;
     EXPECT_EQ(screen.At(x + width, y + height), 0u) << what;
-    EXPECT_EQ(Stop(child), 0) << what;
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << what;
   }
   XDestroyWindow(display, window);
 }
@@ -163,7 +173,7 @@ TEST_F(X11Display, OwnWindowIsTitledAndRecentresTheRibbonWhenResized) {
     const std::string what = std::to_string(size.first) + " × " + std::to_string(size.second);
     ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, size.first, size.second, kFade, 80), true, what);
   }
-  EXPECT_EQ(Stop(child), 0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
 }
 
 void SendKey(Display* display, Window window, KeySym key) {
@@ -217,13 +227,8 @@ TEST_F(X11Display, OtherKeysDoNotEndIt) {
   EXPECT_EQ(WaitForExit(child, 0.01), -1) << "it ended on a key that is not Esc or q";
 }
 
-double Seconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
 
-TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
+TEST_F(X11Display, EndSignalsEndItAtOnceAsTheyEndAProgramThatDoesNotCatchThem) {
   const Window window = MakeWindow(display, 0, 0, 320, 240);
   struct Row {
     const char* what;
@@ -235,6 +240,8 @@ TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
       {"own window, SIGINT", {}, SIGINT},
       {"given window, SIGTERM", {"--window-id", Hex(window)}, SIGTERM},
       {"root, SIGTERM", {"--root"}, SIGTERM},
+      {"root, SIGHUP", {"--root"}, SIGHUP},
+      {"given window, SIGHUP", {"--window-id", Hex(window)}, SIGHUP},
       {"after its last frame, SIGTERM", {"--window-id", Hex(window), "--frames", "5"}, SIGTERM},
   };
   for (const Row& row : rows) {
@@ -248,8 +255,53 @@ TEST_F(X11Display, EndSignalsEndItAtOnceWithStatusZero) {
     kill(child.pid, row.signal);
     const int status = WaitForExit(child, 5);
     const double took = Seconds() - sent;
-    EXPECT_EQ(status, 0) << row.what;
+    EXPECT_EQ(status, 128 + row.signal) << row.what;
     EXPECT_LT(took, 1.0) << row.what;
+    if (!row.arguments.empty() && row.arguments[0] == "--root") {
+      // The root window is the desktop's: its background comes back.  The
+      // given window above it keeps what earlier rows drew there.
+      const Image screen = Grab(display, root);
+      int lit = 0;
+      for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) lit += (x >= 320 || y >= 240) && screen.At(x, y) != 0;
+      }
+      EXPECT_EQ(lit, 0) << row.what << ": the ribbon is left on the root window";
+    }
+  }
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, EndSignalsEndItEvenWhenTheServerNoLongerAnswers) {
+  // A stopped server leaves the program blocked inside Xlib, writing a
+  // frame or waiting for a reply; the end signals must still end it.
+  const Window window = MakeWindow(display, 0, 0, 320, 240);
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    int signal;
+  };
+  const Row rows[] = {
+      {"own window, SIGTERM", {}, SIGTERM},
+      {"root, SIGINT", {"--root"}, SIGINT},
+      {"given window, SIGHUP", {"--window-id", Hex(window)}, SIGHUP},
+  };
+  for (const Row& row : rows) {
+    Child child = StartYurapon(Join(row.arguments, {"--lines", "999"}));
+    const Window drawn = row.arguments.empty() ? WaitForWindowNamed(display, kTitle, 10)
+                         : row.arguments[0] == "--root" ? root
+                                                        : window;
+    ASSERT_NE(drawn, 0u) << row.what;
+    ASSERT_TRUE(WaitForDrawing(display, drawn, 10)) << row.what;
+    int status = -1;
+    {
+      StoppedServer server;
+      ASSERT_TRUE(server.stopped) << "the test needs the server's pid in YURAPON_XVFB_PID";
+      EXPECT_TRUE(WaitUntilBlockedInXlib(child.pid, 10)) << row.what << ": it never waited on the stopped server";
+      kill(child.pid, row.signal);
+      status = WaitForExit(child, 1);
+    }
+    EXPECT_EQ(status, 128 + row.signal) << row.what
+                                         << (status == -1 ? ": still running a second after the signal" : "");
   }
   XDestroyWindow(display, window);
 }
@@ -287,7 +339,7 @@ TEST_F(X11Display, OptionsOnTheCommandLineReachTheRibbonClamped) {
     for (const std::string& a : row.arguments) what += a + " ";
     Child child = RunFrames(Join({"--window-id", Hex(window)}, row.arguments), 60);
     ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, row.expected, 60), row.uniqueHead, what);
-    EXPECT_EQ(Stop(child), 0) << what;
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << what;
   }
   XDestroyWindow(display, window);
 }
@@ -297,6 +349,7 @@ TEST_F(X11Display, BadOptionsAreRefusedWithStatusTwo) {
       {"--lines"},         {"--lines", "abc"},      {"--fineness", "12x"}, {"--drift", ""},
       {"--tail", "1e3"},   {"--change", "99999999999"}, {"--window-id", "zz"}, {"--window-id", "0"},
       {"--frames", "0"},   {"--seed", "-3"},        {"--unknown"},         {"extra"},
+      {"--delay", "-1"},   {"--visual", "sparkly"}, {"--fpsx"},
   };
   for (const std::vector<std::string>& arguments : rows) {
     Child child = StartYurapon(arguments);
@@ -315,9 +368,111 @@ TEST_F(X11Display, HelpListsEveryOption) {
   Child child = StartYurapon({"--help"});
   EXPECT_EQ(WaitForExit(child, 10), 0);
   for (const char* option : {"--root", "--window-id", "--display", "--lines", "--fineness", "--drift", "--tail",
-                             "--change", "--seed", "--frames", "--help"}) {
+                             "--change", "--seed", "--frames", "--help", "--fps", "--no-fps", "--delay",
+                             "--visual", "--install", "--noinstall", "--mono", "--window", "--pair", "--version"}) {
     EXPECT_NE(child.outText.find(option), std::string::npos) << option;
   }
+}
+
+TEST_F(X11Display, VersionIsTheProjects) {
+  Child child = StartYurapon({"--version"});
+  EXPECT_EQ(WaitForExit(child, 10), 0);
+  EXPECT_EQ(child.outText, std::string("yurapon ") + YURAPON_VERSION + "\n");
+}
+
+TEST_F(X11Display, StandardOptionsOfEveryHackAreTaken) {
+  // The daemon restarts a hack that exits at once, many times a second.
+  const Window window = MakeWindow(display, 0, 0, 201, 151);
+  for (const char* option : {"--fps", "--no-fps", "--install", "--noinstall", "--mono", "--pair", "--window"}) {
+    Child child = RunFrames({"--window-id", Hex(window), option}, 3);
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << option;
+  }
+  Child child = RunFrames({"--window-id", Hex(window), "--visual", "default", "--delay", "5000"}, 3);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, DelaySpacesTheFrames) {
+  // A lower bound only: five frames at 0.2 s cannot come sooner than 1 s
+  // after the start, while at the default 10 ms they come within 0.05 s.
+  const Window window = MakeWindow(display, 0, 0, 201, 151);
+  const double started = Seconds();
+  Child child = RunFrames({"--window-id", Hex(window), "--delay", "200000"}, 5);
+  EXPECT_GE(Seconds() - started, 1.0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, MonoDrawsTheSamePixelsInWhite) {
+  const int width = 241, height = 181;
+  const Window window = MakeWindow(display, 0, 0, width, height);
+  Child colour = RunFrames({"--window-id", Hex(window)}, 120);
+  const Image coloured = Grab(display, window);
+  EXPECT_EQ(Stop(colour), kEndedBySigterm);
+  Child mono = RunFrames({"--window-id", Hex(window), "--mono"}, 120);
+  const Image white = Grab(display, window);
+  EXPECT_EQ(Stop(mono), kEndedBySigterm);
+  int lit = 0, wrong = 0;
+  for (size_t i = 0; i < white.pixels.size(); ++i) {
+    lit += white.pixels[i] != 0;
+    const uint32_t expected = coloured.pixels[i] != 0 ? 0xffffffu : 0u;
+    wrong += white.pixels[i] != expected;
+  }
+  EXPECT_GT(lit, 100);
+  EXPECT_EQ(wrong, 0) << "pixels not white where the colour run lit them, or not black where it did not";
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, FrameRateOverlaySitsInTheBottomLeftCornerOverTheRibbon) {
+  // Frames come every 10 ms, so by the 150th the first second's figures
+  // are up; everything else on the screen is the ribbon as without them.
+  const int width = 401, height = 301;
+  const Window window = MakeWindow(display, 0, 0, width, height);
+  Child plain = RunFrames(Join({"--window-id", Hex(window)}, FadeArguments(kFade)), 150);
+  const Image without = Grab(display, window);
+  EXPECT_EQ(Stop(plain), kEndedBySigterm);
+  Child fps = RunFrames(Join({"--window-id", Hex(window), "--fps"}, FadeArguments(kFade)), 150);
+  const Image with = Grab(display, window);
+  EXPECT_EQ(Stop(fps), kEndedBySigterm);
+
+  // The corner the overlay may use: a box of two lines at the bottom left.
+  const auto inCorner = [&](int x, int y) { return x < 200 && y >= height - 70; };
+  int changedOutside = 0, white = 0;
+  int left = width, top = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (with.At(x, y) == without.At(x, y)) continue;
+      if (!inCorner(x, y)) ++changedOutside;
+      if (with.At(x, y) == 0xffffffu) {
+        ++white;
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+    }
+  }
+  EXPECT_EQ(changedOutside, 0) << "the overlay reached beyond the bottom left corner";
+  EXPECT_GT(white, 40) << "no white text in the corner";
+  EXPECT_LT(left, 30);
+  EXPECT_GT(top, height - 70);
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, TwoCopiesStartedTogetherDrawDifferentRibbons) {
+  // XScreenSaver starts one copy per monitor, within the same second.
+  const int width = 201, height = 151;
+  const Window left = MakeWindow(display, 0, 0, width, height);
+  const Window right = MakeWindow(display, width + 10, 0, width, height);
+  Child a = StartYurapon({"--window-id", Hex(left), "--frames", "60"});
+  Child b = StartYurapon({"--window-id", Hex(right), "--frames", "60"});
+  ASSERT_TRUE(WaitForOutput(a, "stopped after", 1, kRunTimeout));
+  ASSERT_TRUE(WaitForOutput(b, "stopped after", 1, kRunTimeout));
+  const Image one = Grab(display, left);
+  const Image two = Grab(display, right);
+  EXPECT_NE(one.pixels, two.pixels) << "both copies drew the same picture";
+  EXPECT_EQ(Stop(a), kEndedBySigterm);
+  EXPECT_EQ(Stop(b), kEndedBySigterm);
+  XDestroyWindow(display, left);
+  XDestroyWindow(display, right);
 }
 
 TEST_F(X11Display, NoDisplayIsSaidClearly) {
@@ -360,13 +515,21 @@ TEST_F(X11Display, ReadsTheSettingsFileTheWindowsBuildWrites) {
     Child child = RunFrames({"--window-id", Hex(window)}, 50, {"XDG_CONFIG_HOME=" + xdg.path});
     ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, fromFile, 50), true,
                  "from $XDG_CONFIG_HOME");
-    EXPECT_EQ(Stop(child), 0);
+    EXPECT_EQ(Stop(child), kEndedBySigterm);
   }
   {
     Child child = RunFrames({"--window-id", Hex(window), "--lines", "20"}, 50, {"XDG_CONFIG_HOME=" + xdg.path});
     ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, {20, 456, 0, 0, 9}, 50), true,
                  "--lines over the file");
-    EXPECT_EQ(Stop(child), 0);
+    EXPECT_EQ(Stop(child), kEndedBySigterm);
+  }
+  {
+    // XScreenSaver's page sends nothing for a value at its default and
+    // shows the defaults: run by it, the file does not count.
+    Child child = RunFrames({"--root"}, 50, {"XDG_CONFIG_HOME=" + xdg.path, "XSCREENSAVER_WINDOW=" + Hex(window)});
+    ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, Settings{}, 50), false,
+                 "under XScreenSaver");
+    EXPECT_EQ(Stop(child), kEndedBySigterm);
   }
   TempFolder home;
   CopyFile(fixture, home.path + "/.config/yurapon/ゆらぽん.ini");
@@ -374,7 +537,7 @@ TEST_F(X11Display, ReadsTheSettingsFileTheWindowsBuildWrites) {
     Child child = RunFrames({"--window-id", Hex(window)}, 50, {"XDG_CONFIG_HOME", "HOME=" + home.path});
     ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, fromFile, 50), true,
                  "from ~/.config");
-    EXPECT_EQ(Stop(child), 0);
+    EXPECT_EQ(Stop(child), kEndedBySigterm);
   }
   XDestroyWindow(display, window);
 }
@@ -396,7 +559,7 @@ TEST_F(X11Display, HoldsNoMoreServerResourcesAfterManyFramesAndRestarts) {
   SleepSeconds(1.5);  // a hundred frames and more after the last restart
   const std::map<std::string, int> late = ClientResources(display, window);
   EXPECT_EQ(late, early) << "server resources grew over frames and restarts";
-  EXPECT_EQ(Stop(child), 0);
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ struct Image {
 
 Image Grab(Display* display, Window window);
 
-// The core's 0x00BBGGRR as the 0xRRGGBB an image holds.
-uint32_t Rgb(uint32_t colorRef);
+// A segment's colour as the 0xRRGGBB an image holds.
+uint32_t Rgb(const Segment& segment);
 
 // The core's trail after `frames` frames of a run seeded with `seed` in a
 // client area of the given size, as the program starts one.
@@ -87,3 +87,23 @@ Window MakeWindow(Display* display, int x, int y, int width, int height);
 std::map<std::string, int> ClientResources(Display* display, XID resource);
 
 void SleepSeconds(double seconds);
+
+// The test's X server stopped (SIGSTOP) for the life of this object, as a
+// server that no longer answers; continued at its end.  The server is the
+// process on-xvfb names in YURAPON_XVFB_PID.  Nothing may talk to the
+// display meanwhile.
+struct StoppedServer {
+  pid_t pid = 0;  // 0 when the server is not known; `stopped` is then false
+  bool stopped = false;
+  StoppedServer();
+  ~StoppedServer();
+  StoppedServer(const StoppedServer&) = delete;
+  StoppedServer& operator=(const StoppedServer&) = delete;
+};
+
+// Waits until the process sits in Xlib's own wait on the server (poll),
+// not in the program's wait for its next frame (ppoll).
+bool WaitUntilBlockedInXlib(pid_t pid, double timeoutSeconds);
+
+// Waits until the window shows a pixel that is not black.
+bool WaitForDrawing(Display* display, Window window, double timeoutSeconds);

@@ -5,15 +5,20 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "x11/config_path.h"
 #include "x11/frame_clock.h"
+#include "x11/frame_rate_meter.h"
 #include "x11/options.h"
+#include "x11/run_seed.h"
 #include "x11/x11_drawing.h"
 
 namespace {
@@ -108,7 +113,15 @@ const BadCase kBadCases[] = {
     {"--seed -1", "--seed"},
     {"--frames 0", "--frames"},
     {"--root=1", "--root"},
+    {"--fps=1", "--fps"},
+    {"--delay", "--delay"},
+    {"--delay -1", "--delay"},
+    {"--delay 1.5", "1.5"},
+    {"--delay 2147483648", "2147483648"},
+    {"--visual", "--visual"},
+    {"--visual sparkly", "sparkly"},
     {"--bogus", "--bogus"},
+    {"--fpsx", "--fpsx"},
     {"-", "-"},
     {"lines", "lines"},
 };
@@ -156,10 +169,69 @@ TEST(X11Options, WhereItDraws) {
   EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
 }
 
+TEST(X11Options, TheStandardOptionsOfEveryHack) {
+  struct Row {
+    const char* arguments;
+    bool showFps;
+    int32_t delay;
+    bool mono;
+    bool root;
+    bool version;
+  };
+  const Row rows[] = {
+      {"", false, 10000, false, false, false},
+      {"--fps", true, 10000, false, false, false},
+      {"-fps", true, 10000, false, false, false},
+      {"--fps --no-fps", false, 10000, false, false, false},
+      {"--no-fps --fps", true, 10000, false, false, false},
+      {"--delay 20000", false, 20000, false, false, false},
+      {"-delay=0", false, 0, false, false, false},
+      {"--delay 2147483647", false, 2147483647, false, false, false},
+      {"--mono", false, 10000, true, false, false},
+      {"--root --window", false, 10000, false, false, false},
+      {"--window --root", false, 10000, false, true, false},
+      {"--visual default --install --noinstall --pair", false, 10000, false, false, false},
+      {"--visual TrueColor", false, 10000, false, false, false},
+      {"--visual 0x21", false, 10000, false, false, false},
+      {"--version", false, 10000, false, false, true},
+  };
+  for (const Row& row : rows) {
+    X11Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
+    EXPECT_EQ(options.showFps, row.showFps) << row.arguments;
+    EXPECT_EQ(options.delayMicroseconds, row.delay) << row.arguments;
+    EXPECT_EQ(options.mono, row.mono) << row.arguments;
+    EXPECT_EQ(options.root, row.root) << row.arguments;
+    EXPECT_EQ(options.version, row.version) << row.arguments;
+  }
+}
+
+TEST(X11Options, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
+  struct Row {
+    const char* arguments;
+    const char* screensaverWindow;
+    bool under;
+  };
+  const Row rows[] = {
+      {"--root", nullptr, false}, {"--root", "", false}, {"--root", "0x400001", true},
+      {"--window-id 7", "0x99", true}, {"--window-id 7", nullptr, false},
+  };
+  for (const Row& row : rows) {
+    X11Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Words(row.arguments), row.screensaverWindow, options, error)) << row.arguments;
+    EXPECT_EQ(options.underXScreenSaver, row.under) << row.arguments << " with "
+                                                     << (row.screensaverWindow ? row.screensaverWindow : "-");
+  }
+}
+
 TEST(X11Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--root", "--window-id", "--display", "--lines", "--fineness", "--drift", "--tail",
-                             "--change", "--seed", "--frames", "--help", "XSCREENSAVER_WINDOW"}) {
+                             "--change", "--seed", "--frames", "--help", "XSCREENSAVER_WINDOW", "--fps",
+                             "--no-fps", "--delay", "--visual", "--install", "--noinstall", "--mono", "--window",
+                             "--pair", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   X11Options options;
@@ -202,6 +274,8 @@ TEST(NextDeadline, StaysOnTheGridAndDropsMissedFrames) {
       {"late by several periods exactly", 100, 140, 150},
   };
   for (const Row& row : rows) EXPECT_EQ(NextDeadline(row.deadline, row.now, p), row.expected) << row.what;
+  // --delay 0: every frame is due as soon as the last one is drawn.
+  EXPECT_EQ(NextDeadline(100, 135, 0), 135);
   // A thousand frames that each take 7 of 10 units still end exactly on
   // the thousandth deadline: nothing accumulates.
   int64_t deadline = 0;
@@ -223,27 +297,86 @@ TEST(PixelFormat, TrueColorVisualsOfEveryCommonLayout) {
     const char* what;
     Visual visual;
     int depth;
-    uint32_t colorRef;  // 0x00BBGGRR
+    ClampedColour colour;
     unsigned long expected;
   };
   const Row rows[] = {
-      {"24-bit RGB, red high", MakeVisual(TrueColor, 0xff0000, 0xff00, 0xff), 24, 0x00332211, 0x112233},
-      {"24-bit BGR", MakeVisual(TrueColor, 0xff, 0xff00, 0xff0000), 24, 0x00332211, 0x332211},
-      {"32-bit with alpha is opaque", MakeVisual(TrueColor, 0xff0000, 0xff00, 0xff), 32, 0x00000000, 0xff000000},
-      {"16-bit 565 keeps the top bits", MakeVisual(TrueColor, 0xf800, 0x07e0, 0x001f), 16, 0x00ffffff, 0xffff},
-      {"16-bit 565 of a mid grey", MakeVisual(TrueColor, 0xf800, 0x07e0, 0x001f), 16, 0x00808080,
+      {"24-bit RGB, red high", MakeVisual(TrueColor, 0xff0000, 0xff00, 0xff), 24, {0x11, 0x22, 0x33}, 0x112233},
+      {"24-bit BGR", MakeVisual(TrueColor, 0xff, 0xff00, 0xff0000), 24, {0x11, 0x22, 0x33}, 0x332211},
+      {"32-bit with alpha is opaque", MakeVisual(TrueColor, 0xff0000, 0xff00, 0xff), 32, {0, 0, 0}, 0xff000000},
+      {"16-bit 565 keeps the top bits", MakeVisual(TrueColor, 0xf800, 0x07e0, 0x001f), 16, {0xff, 0xff, 0xff}, 0xffff},
+      {"16-bit 565 of a mid grey", MakeVisual(TrueColor, 0xf800, 0x07e0, 0x001f), 16, {0x80, 0x80, 0x80},
        (0x10ul << 11) | (0x20ul << 5) | 0x10ul},
-      {"30-bit deep colour widens", MakeVisual(TrueColor, 0x3ff00000, 0xffc00, 0x3ff), 30, 0x000000ff,
+      {"30-bit deep colour widens", MakeVisual(TrueColor, 0x3ff00000, 0xffc00, 0x3ff), 30, {0xff, 0, 0},
        0xffull << 22},
   };
   for (const Row& row : rows) {
     PixelFormat format;
     ASSERT_TRUE(MakePixelFormat(&row.visual, row.depth, format)) << row.what;
-    EXPECT_EQ(PixelOf(format, row.colorRef), row.expected) << row.what;
+    EXPECT_EQ(PixelOf(format, row.colour), row.expected) << row.what;
   }
   PixelFormat format;
   const Visual indexed = MakeVisual(PseudoColor, 0, 0, 0);
   EXPECT_FALSE(MakePixelFormat(&indexed, 8, format));
+}
+
+TEST(PixelFormat, MonoKeepsBlackAndMakesEveryOtherColourWhite) {
+  struct Row {
+    ClampedColour colour;
+    ClampedColour expected;
+  };
+  const Row rows[] = {
+      {{0, 0, 0}, {0, 0, 0}},         {{1, 0, 0}, {255, 255, 255}},     {{0, 0, 1}, {255, 255, 255}},
+      {{0, 200, 0}, {255, 255, 255}}, {{255, 255, 255}, {255, 255, 255}},
+  };
+  for (const Row& row : rows) {
+    const ClampedColour mono = MonoColour(row.colour);
+    EXPECT_EQ(mono.red, row.expected.red) << int(row.colour.red) << "," << int(row.colour.green) << ","
+                                          << int(row.colour.blue);
+    EXPECT_EQ(mono.green, row.expected.green);
+    EXPECT_EQ(mono.blue, row.expected.blue);
+  }
+}
+
+TEST(FrameRateMeter, ShowsEachWholeSecondsFramesAndLoad) {
+  constexpr int64_t ms = 1000000;
+  EXPECT_EQ(FrameRateText(100, 1000 * ms, 250 * ms), "FPS: 100.0\nLoad: 25.0%");
+  EXPECT_EQ(FrameRateText(99, 1010 * ms, 0), "FPS: 98.0\nLoad: 0.0%");
+  EXPECT_EQ(FrameRateText(0, 0, 0), "FPS: 0.0\nLoad: 0.0%");
+  EXPECT_EQ(FrameRateText(30, 2000 * ms, 2000 * ms), "FPS: 15.0\nLoad: 100.0%");
+
+  // Frames every 10 ms from 5 s on, each taking 1 ms of processor time.
+  FrameRateMeter meter;
+  StartFrameRateMeter(meter, 5000 * ms, 70 * ms);
+  std::vector<int> updates;  // the frames at which a new count began
+  for (int frame = 1; frame <= 250; ++frame) {
+    CountFrame(meter, (5000 + 10 * frame) * ms, (70 + frame) * ms);
+    if (meter.frames == 0) {
+      updates.push_back(frame);
+      EXPECT_EQ(meter.text, "FPS: 100.0\nLoad: 10.0%") << "at frame " << frame;
+    }
+    if (frame < 100) {
+      EXPECT_EQ(meter.text, "") << "a figure before the first second, at frame " << frame;
+    }
+  }
+  EXPECT_EQ(updates, (std::vector<int>{100, 200}));
+}
+
+TEST(RunSeed, CopiesStartedInOneSecondDiffer) {
+  // XScreenSaver starts one copy per monitor together; the process ids lie
+  // close together.
+  const int64_t second = 1766200000;
+  std::vector<uint32_t> seeds;
+  for (int64_t pid = 4000; pid < 4064; ++pid) seeds.push_back(RunSeed(second, pid));
+  for (int64_t pid = 4000; pid < 4064; ++pid) seeds.push_back(RunSeed(second + 1, pid));
+  std::sort(seeds.begin(), seeds.end());
+  EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end()) << "two starts got the same seed";
+  // Neighbouring ids give first draws far apart, not a few units.
+  RandomSeed(RunSeed(second, 4000));
+  const int32_t a = RandomNext();
+  RandomSeed(RunSeed(second, 4001));
+  const int32_t b = RandomNext();
+  EXPECT_GT(std::abs(a - b), 64) << a << " and " << b;
 }
 
 // XScreenSaver's settings program builds its dialog from yurapon.xml; the
@@ -316,12 +449,86 @@ TEST(XScreenSaverDescription, AgreesWithTheSettingsTable) {
     EXPECT_EQ(Attribute(one, "arg-set"), "(none)");
   }
 
-  // Every argument the description can send is one the program takes.
-  for (const char* argument : {"--lines 5", "--fineness 5", "--change 5", "--drift 0", "--tail 0", "--root"}) {
+  // The frame-rate controls are the ones every hack's page has.
+  const std::string delay = Element(xml, "number", "delay");
+  EXPECT_EQ(Attribute(delay, "arg"), "--delay %");
+  EXPECT_EQ(Attribute(delay, "default"), std::to_string(kDefaultDelayMicroseconds));
+  EXPECT_EQ(Attribute(delay, "convert"), "invert");
+  EXPECT_EQ(Attribute(Element(xml, "boolean", "showfps"), "arg-set"), "--fps");
+}
+
+// Every argument the page can send, read from the description itself: each
+// command, each choice's and each check box's, and each slider's at its
+// low end, its high end and its default.
+std::vector<std::string> ArgumentsOfTheDescription(const std::string& xml) {
+  std::vector<std::string> found;
+  for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    const std::string element = xml.substr(at, xml.find('>', at) - at);
+    for (const char* name : {"arg", "arg-set", "arg-unset"}) {
+      const std::string value = Attribute(element, name);
+      if (value == "(none)") continue;
+      const size_t percent = value.find('%');
+      if (percent == std::string::npos) {
+        found.push_back(value);
+        continue;
+      }
+      for (const char* end : {"low", "high", "default"}) {
+        std::string filled = value;
+        found.push_back(filled.replace(percent, 1, Attribute(element, end)));
+      }
+    }
+  }
+  return found;
+}
+
+TEST(XScreenSaverDescription, EveryArgumentItCanSendIsTaken) {
+  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  ASSERT_TRUE(file);
+  const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> arguments = ArgumentsOfTheDescription(xml);
+  EXPECT_GE(arguments.size(), 14u) << "the description's arguments were not found";
+  std::vector<std::string> all;
+  for (const std::string& argument : arguments) {
     X11Options options;
     std::string error;
-    EXPECT_TRUE(ParseOptions(Words(argument), nullptr, options, error)) << argument << ": " << error;
+    EXPECT_TRUE(ParseOptions(Words(argument), "0x400001", options, error)) << argument << ": " << error;
+    for (const std::string& word : Words(argument)) all.push_back(word);
   }
+  // And all of them at once, as one command line.
+  X11Options options;
+  std::string error;
+  EXPECT_TRUE(ParseOptions(all, "0x400001", options, error)) << error;
+}
+
+TEST(XScreenSaverDescription, WhatThePageShowsAtItsDefaultsIsWhatRuns) {
+  // The page sends nothing for a slider or choice at its default, so under
+  // XScreenSaver the settings table's defaults stand in for them: the
+  // description's defaults must be those.
+  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  ASSERT_TRUE(file);
+  const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  X11Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(Words("--root"), "0x400001", options, error)) << error;
+  EXPECT_TRUE(options.underXScreenSaver);
+  const Settings used = WithOverrides(Settings{}, options);
+  for (const SettingOption& option : kSettingOptions) {
+    const std::string slider = Element(xml, "number", option.name);
+    if (!slider.empty()) {
+      EXPECT_EQ(Attribute(slider, "default"), std::to_string(used.*option.field)) << option.name;
+      EXPECT_EQ(DescriptionOf(option.field).defaultValue, used.*option.field) << option.name;
+    } else {
+      // A choice: its option without arg-set is the one shown by default,
+      // and it sends nothing, so the default must be the value the other
+      // option does not send.
+      ASSERT_NE(xml.find("<select id=\"" + std::string(option.name) + "\">"), std::string::npos) << option.name;
+      const std::string sent = "--" + std::string(option.name) + " " + std::to_string(used.*option.field);
+      EXPECT_EQ(xml.find("arg-set=\"" + sent + "\""), std::string::npos)
+          << option.name << ": the page would send the default as a choice of its own";
+    }
+  }
+  EXPECT_EQ(options.delayMicroseconds, std::stoi(Attribute(Element(xml, "number", "delay"), "default")));
+  EXPECT_FALSE(options.showFps);
 }
 
 }  // namespace

@@ -1,0 +1,380 @@
+#include "x11/saver_layer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "settings/settings.h"
+#include "x11/fps_overlay.h"
+#include "x11/frame_clock.h"
+#include "x11/frame_rate_meter.h"
+
+namespace {
+
+constexpr unsigned kOwnWindowWidth = 800;
+constexpr unsigned kOwnWindowHeight = 600;
+
+// How long the clean-up after an end signal may take before the process
+// ends without it: a stopped X server would hold it for ever.
+constexpr long kCleanUpGraceNs = 50 * 1000000;
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t endSignal = 0;
+// The end signals stay deliverable everywhere, so that one reaches the
+// program even inside a blocking Xlib call; the wait learns of one that
+// comes just before it from this pipe, which the handler writes to.
+int wakeRead = -1;
+int wakeWrite = -1;
+timer_t cleanUpTimer;
+
+// Ends the process the way the signal ends a program that does not catch
+// it, so that whoever started it (XScreenSaver) sees an ordinary kill.
+void EndNow(int signal) {
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // not reached: the signal's default action ends it
+}
+
+void OnEndSignal(int signal) {
+  if (endSignal != 0) return;
+  endSignal = signal;
+  const int saved = errno;
+  const char byte = 0;
+  if (write(wakeWrite, &byte, 1) < 0) {
+    // The pipe is full or gone; the wait ends on EINTR all the same.
+  }
+  itimerspec grace = {};
+  grace.it_value.tv_nsec = kCleanUpGraceNs;
+  timer_settime(cleanUpTimer, 0, &grace, nullptr);
+  errno = saved;
+}
+
+// The clean-up did not finish in time: the X server does not answer.
+void OnCleanUpTimeout(int) { EndNow(endSignal); }
+
+void CatchEndSignals() {
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeRead = wake[0];
+    wakeWrite = wake[1];
+  }
+  sigevent event = {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGALRM;
+  timer_create(CLOCK_MONOTONIC, &event, &cleanUpTimer);
+  struct sigaction timeout = {};
+  timeout.sa_handler = OnCleanUpTimeout;
+  sigemptyset(&timeout.sa_mask);
+  sigaction(SIGALRM, &timeout, nullptr);
+
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
+}
+
+// The clean-up is done; nothing need cut it short any more.
+void DisarmCleanUpTimer() {
+  const itimerspec off = {};
+  timer_settime(cleanUpTimer, 0, &off, nullptr);
+}
+
+// Errors arrive asynchronously; the loop looks at them after each batch.
+struct ErrorRecord {
+  bool happened = false;
+  unsigned char code = 0;
+  XID resource = 0;
+  char text[200] = "";
+};
+ErrorRecord lastError;
+
+int OnXError(Display* display, XErrorEvent* event) {
+  lastError.happened = true;
+  lastError.code = event->error_code;
+  lastError.resource = event->resourceid;
+  XGetErrorText(display, event->error_code, lastError.text, sizeof lastError.text);
+  return 0;
+}
+
+// The surface and what the layer knows about its window.
+SaverSurface surface;
+bool ownWindow = false;
+bool rootWindow = false;  // the screen's real root, whose background is restored at the end
+bool windowGone = false;  // destroyed by its owner
+Atom deleteWindow = 0;
+FpsOverlay fpsOverlay;
+bool showFps = false;  // and the overlay could be opened
+
+void SetUtf8Property(Display* display, Window window, const char* name, const std::string& text) {
+  const Atom property = XInternAtom(display, name, False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, window, property, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+void NameWindow(Display* display, Window window) {
+  const std::string title = kProgramNameUtf8;
+  // Window managers of today read the UTF-8 names; older ones the ICCCM
+  // names, which Xlib encodes as compound text when it can.
+  SetUtf8Property(display, window, "_NET_WM_NAME", title);
+  SetUtf8Property(display, window, "_NET_WM_ICON_NAME", title);
+  char* list[] = {const_cast<char*>(title.c_str())};
+  XTextProperty text;
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) == Success) {
+    XSetWMName(display, window, &text);
+    XSetWMIconName(display, window, &text);
+    XFree(text.value);
+  }
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(kProgram);
+  hint.res_class = const_cast<char*>("Yurapon");
+  XSetClassHint(display, window, &hint);
+}
+
+Window CreateOwnWindow(Display* display) {
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes;
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.event_mask = StructureNotifyMask | KeyPressMask;
+  const Window window =
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, kOwnWindowWidth, kOwnWindowHeight, 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  NameWindow(display, window);
+  deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+  XMapWindow(display, window);
+  return window;
+}
+
+// The window it draws in, its size and visual.  False, with a message
+// printed, when the window cannot be used.
+bool OpenSurface(Display* display, const SaverLayerOptions& options) {
+  surface.display = display;
+  const Window root = DefaultRootWindow(display);
+  if (options.windowId != 0) {
+    surface.window = options.windowId;
+  } else if (options.root) {
+    surface.window = root;
+    rootWindow = true;
+  } else {
+    surface.window = CreateOwnWindow(display);
+    ownWindow = true;
+  }
+
+  XWindowAttributes attributes;
+  const Status found = XGetWindowAttributes(display, surface.window, &attributes);
+  XSync(display, False);
+  if (!found || lastError.happened) {
+    std::fprintf(stderr, "%s: there is no window 0x%lx on this display\n", kProgram, surface.window);
+    return false;
+  }
+  if (!MakePixelFormat(attributes.visual, attributes.depth, surface.format)) {
+    std::fprintf(stderr, "%s: the window 0x%lx does not have a TrueColor visual, which this program needs\n",
+                 kProgram, surface.window);
+    return false;
+  }
+  surface.width = attributes.width;
+  surface.height = attributes.height;
+  if (!ownWindow) {
+    // Our own event mask on a window someone else owns: its size changes and
+    // its end.  Keys and buttons are the owner's business.
+    XSelectInput(display, surface.window, StructureNotifyMask);
+  }
+  surface.gc = CreateTrailGC(display, surface.window);
+  surface.mono = options.mono;
+  showFps = options.showFps && OpenFpsOverlay(display, surface.window, surface.format, fpsOverlay);
+  XSync(display, False);
+  if (lastError.happened) {
+    std::fprintf(stderr, "%s: cannot draw in the window 0x%lx: %s\n", kProgram, surface.window, lastError.text);
+    return false;
+  }
+  return true;
+}
+
+void CloseSurface() {
+  Display* display = surface.display;
+  if (surface.window != 0 && !windowGone && !lastError.happened) {
+    if (ownWindow) {
+      XDestroyWindow(display, surface.window);
+    } else {
+      XSelectInput(display, surface.window, NoEventMask);
+      if (rootWindow) XClearWindow(display, surface.window);
+    }
+  }
+  if (surface.gc != nullptr) XFreeGC(display, surface.gc);
+  CloseFpsOverlay(display, fpsOverlay);
+  XCloseDisplay(display);
+}
+
+bool IsEndKey(XKeyEvent& event) {
+  const KeySym key = XLookupKeysym(&event, 0);
+  return key == XK_Escape || key == XK_q;
+}
+
+enum class Ending { Running, Quit, Failed };
+
+// Where the loop stands.  A start is due only once the window is shown: at
+// its first MapNotify for a window of our own, at once for any other.
+struct LoopState {
+  bool shown = false;
+  bool startDue = false;
+  Ending ending = Ending::Running;
+};
+
+void HandleEvent(XEvent& event, LoopState& loop) {
+  switch (event.type) {
+    case ConfigureNotify:
+      if (event.xconfigure.window == surface.window &&
+          (event.xconfigure.width != surface.width || event.xconfigure.height != surface.height)) {
+        surface.width = event.xconfigure.width;
+        surface.height = event.xconfigure.height;
+        loop.startDue = loop.shown;
+      }
+      return;
+    case MapNotify:
+      if (event.xmap.window == surface.window && !loop.shown) {
+        loop.shown = true;
+        loop.startDue = true;
+      }
+      return;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == surface.window) {
+        windowGone = true;
+        loop.ending = Ending::Quit;
+      }
+      return;
+    case KeyPress:
+      if (ownWindow && IsEndKey(event.xkey)) loop.ending = Ending::Quit;
+      return;
+    case ClientMessage:
+      if (ownWindow && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) loop.ending = Ending::Quit;
+      return;
+    default:
+      return;
+  }
+}
+
+// How the end of a batch of events and errors leaves the run.
+Ending CheckErrors() {
+  if (!lastError.happened) return Ending::Running;
+  // The window can go away under us, for example a preview window closed
+  // with its dialog: that ends the run, not in failure.
+  if (lastError.resource == surface.window && (lastError.code == BadWindow || lastError.code == BadDrawable)) {
+    return Ending::Quit;
+  }
+  std::fprintf(stderr, "%s: X error: %s\n", kProgram, lastError.text);
+  return Ending::Failed;
+}
+
+// Waits for X input, an end signal or the deadline, whichever comes
+// first; with no deadline, for input or a signal.
+void Wait(std::optional<int64_t> deadline) {
+  pollfd fds[] = {{ConnectionNumber(surface.display), POLLIN, 0}, {wakeRead, POLLIN, 0}};
+  timespec timeout = {0, 0};
+  if (deadline) {
+    const int64_t left = *deadline - MonotonicNow();
+    if (left <= 0) return;
+    timeout.tv_sec = left / 1000000000;
+    timeout.tv_nsec = left % 1000000000;
+  }
+  ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
+}
+
+Ending Run(const SaverLayerOptions& options) {
+  LoopState loop;
+  loop.shown = !ownWindow;
+  loop.startDue = loop.shown;
+  // When the next frame is due; none while nothing is animated (before the
+  // first start, after the frame limit).
+  std::optional<int64_t> nextFrame;
+  int32_t frames = 0;
+  FrameRateMeter meter;
+  while (loop.ending == Ending::Running) {
+    while (XPending(surface.display) > 0) {
+      XEvent event;
+      XNextEvent(surface.display, &event);
+      HandleEvent(event, loop);
+    }
+    if (endSignal != 0) return Ending::Quit;
+    const Ending error = CheckErrors();
+    if (error != Ending::Running) return error;
+    if (loop.ending != Ending::Running) break;
+
+    if (loop.startDue) {
+      loop.startDue = false;
+      FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
+      StartSaverRun(surface);
+      StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
+      frames = 0;
+      nextFrame = MonotonicNow() + options.framePeriodNs;
+    }
+    const int64_t now = MonotonicNow();
+    if (nextFrame && now >= *nextFrame) {
+      DrawSaverFrame(surface);
+      if (showFps) {
+        CountFrame(meter, now, ProcessCpuNow());
+        if (!meter.text.empty()) {
+          DrawFpsOverlay(surface.display, surface.window, fpsOverlay, surface.height, meter.text);
+        }
+      }
+      XFlush(surface.display);
+      nextFrame = NextDeadline(*nextFrame, now, options.framePeriodNs);
+      if (options.frameLimit && ++frames == *options.frameLimit) {
+        // Everything drawn has reached the screen before it says so.
+        XSync(surface.display, False);
+        std::printf("stopped after %d frames\n", frames);
+        std::fflush(stdout);
+        nextFrame.reset();
+      }
+      continue;
+    }
+    Wait(nextFrame);
+  }
+  return loop.ending;
+}
+
+}  // namespace
+
+int RunSaverLayer(const SaverLayerOptions& options) {
+  CatchEndSignals();
+  Display* display = XOpenDisplay(options.displayName.empty() ? nullptr : options.displayName.c_str());
+  if (display == nullptr) {
+    const char* name = options.displayName.empty() ? std::getenv("DISPLAY") : options.displayName.c_str();
+    if (name == nullptr || *name == '\0') {
+      std::fprintf(stderr, "%s: there is no X display to draw on (DISPLAY is not set)\n", kProgram);
+    } else {
+      std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", kProgram, name);
+    }
+    return 1;
+  }
+  XSetErrorHandler(OnXError);
+  if (!OpenSurface(display, options)) {
+    CloseSurface();
+    return 1;
+  }
+  const Ending ending = Run(options);
+  CloseSurface();
+  if (endSignal != 0) {
+    DisarmCleanUpTimer();
+    EndNow(endSignal);
+  }
+  return ending == Ending::Failed ? 1 : 0;
+}
