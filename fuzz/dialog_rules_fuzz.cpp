@@ -1,5 +1,5 @@
 // The settings dialog's arithmetic with any typed number, any scroll
-// notification and any stored value, over the real ranges and any others.
+// notification and any value, over the real ranges and any others.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>

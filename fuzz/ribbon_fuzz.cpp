@@ -161,6 +161,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckTrailInside(state, client, frames);
 
+  // The seed alone decides the run, whatever the generator held before.
+  RandomSeed(~seed);
+  AnimationState again;
+  StartRibbon(again, client.width, client.height, stored, seed);
+  for (int32_t frame = 1; frame <= frames && frame <= 64; ++frame) {
+    AdvanceRibbon(again);
+    const Segment& head = Head(again);
+    const Segment& first = heads[frame];
+    FUZZ_CHECK(head.x1 == first.x1 && head.y1 == first.y1 && head.x2 == first.x2 && head.y2 == first.y2,
+               "frame %d differs between two starts with one seed", frame);
+  }
+
   // Without drift the colours stay as they started.
   if (state.headColourDrift != 1) {
     for (int32_t k = 0; k <= n; ++k) {
