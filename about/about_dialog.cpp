@@ -7,6 +7,7 @@
 #include "about/about_layout.h"
 #include "about/logo_image.h"
 #include "about/maker_texts.h"
+#include "about/window_dpi.h"
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
 
@@ -24,7 +25,6 @@ constexpr COLORREF kTitleShadowColour = RGB(128, 128, 148);
 constexpr COLORREF kTitleColour = RGB(0, 0, 96);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-constexpr int kTitleShadowOffset = 2;
 
 struct AboutFonts {
   HFONT title;
@@ -56,9 +56,13 @@ TextExtent Measure(HDC dc, HFONT font, const wchar_t* text) {
 
 void Draw(HDC dc, int x, int y, const wchar_t* text) { TextOutW(dc, x, y, text, Length(text)); }
 
+// One band of an etched separator: `layout.separatorThickness` one-pixel
+// lines from y down, so that the band is as crisp at any DPI as at 96.
 void Separator(HDC dc, int y) {
-  MoveToEx(dc, layout.separatorLeft, y, nullptr);
-  LineTo(dc, layout.separatorRight, y);
+  for (int row = y; row < y + layout.separatorThickness; ++row) {
+    MoveToEx(dc, layout.separatorLeft, row, nullptr);
+    LineTo(dc, layout.separatorRight, row);
+  }
 }
 
 void MoveControl(HWND dialog, int id, const PixelRect& r) {
@@ -75,11 +79,14 @@ void Unsubclass(HWND control, WNDPROC previous) {
 }
 
 INT_PTR OnInitDialog(HWND dialog) {
-  fonts.title = CreateDialogFont(24, false, FW_BOLD);
-  fonts.link = CreateDialogFont(13, true, 0);
-  fonts.version = CreateDialogFont(16, false, 0);
-  fonts.label = CreateDialogFont(13, false, 0);
-  fonts.notice = CreateDialogFont(16, false, 0);
+  // Everything is laid out for the DPI the box is shown at.
+  const AboutScale scale = ScaleOfWindow(dialog);
+  const AboutFontHeights heights = AboutFontHeightsForDpi(scale.dpi);
+  fonts.title = CreateDialogFont(heights.title, false, FW_BOLD);
+  fonts.link = CreateDialogFont(heights.link, true, 0);
+  fonts.version = CreateDialogFont(heights.version, false, 0);
+  fonts.label = CreateDialogFont(heights.label, false, 0);
+  fonts.notice = CreateDialogFont(heights.notice, false, 0);
 
   HDC dc = GetDC(dialog);
   AboutMeasurements sizes;
@@ -94,7 +101,7 @@ INT_PTR OnInitDialog(HWND dialog) {
 
   RECT desktop;
   GetClientRect(GetDesktopWindow(), &desktop);
-  layout = LayoutAboutBox(sizes, desktop.right - desktop.left, desktop.bottom - desktop.top);
+  layout = LayoutAboutBox(sizes, desktop.right - desktop.left, desktop.bottom - desktop.top, scale);
   MoveWindow(dialog, layout.box.x, layout.box.y, layout.box.width, layout.box.height, FALSE);
 
   MoveControl(dialog, IDC_ABOUT_ICON, layout.icon);
@@ -102,7 +109,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   MoveControl(dialog, IDC_MAIL_LINK, layout.mailLink);
   MoveControl(dialog, IDOK, layout.okButton);
 
-  BuildLogoBitmap();
+  BuildLogoBitmap(layout.logoScale);
 
   homePageLink = GetDlgItem(dialog, IDC_HOME_PAGE_LINK);
   mailLink = GetDlgItem(dialog, IDC_MAIL_LINK);
@@ -118,7 +125,7 @@ INT_PTR OnPaint(HWND dialog) {
 
   HGDIOBJ previousFont = SelectObject(dc, fonts.title);
   SetTextColor(dc, kTitleShadowColour);
-  Draw(dc, layout.title.x + kTitleShadowOffset, layout.title.y + kTitleShadowOffset, kProgramName);
+  Draw(dc, layout.title.x + layout.titleShadowOffset, layout.title.y + layout.titleShadowOffset, kProgramName);
   SetTextColor(dc, kTitleColour);
   Draw(dc, layout.title.x, layout.title.y, kProgramName);
 
@@ -136,19 +143,19 @@ INT_PTR OnPaint(HWND dialog) {
 
   // The mask blackens the ink and keeps the background; the colour half then
   // turns the blackened ink red.
-  BitBlt(dc, layout.logo.x, layout.logo.y, layout.logo.width, layout.logo.height, logoImage.dc, 0, kLogoMaskTop,
+  BitBlt(dc, layout.logo.x, layout.logo.y, layout.logo.width, layout.logo.height, logoImage.dc, 0, logoImage.maskTop,
          SRCAND);
   BitBlt(dc, layout.logo.x, layout.logo.y, layout.logo.width, layout.logo.height, logoImage.dc, 0, 0, SRCPAINT);
 
   HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
   HGDIOBJ previousPen = SelectObject(dc, highlight);
-  Separator(dc, kUpperSeparatorY + 1);
-  Separator(dc, kLowerSeparatorY + 1);
+  Separator(dc, layout.upperSeparatorY + layout.separatorThickness);
+  Separator(dc, layout.lowerSeparatorY + layout.separatorThickness);
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   SelectObject(dc, shadow);
   DeleteObject(highlight);
-  Separator(dc, kUpperSeparatorY);
-  Separator(dc, kLowerSeparatorY);
+  Separator(dc, layout.upperSeparatorY);
+  Separator(dc, layout.lowerSeparatorY);
   SelectObject(dc, previousPen);
   DeleteObject(shadow);
 

@@ -6,7 +6,7 @@
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
 
-LogoImage logoImage = {nullptr, nullptr};
+LogoImage logoImage = {nullptr, nullptr, 1, kLogoMaskTop};
 
 namespace {
 
@@ -27,18 +27,22 @@ LogoPicture LoadLogoPicture() {
 
 }  // namespace
 
-void BuildLogoBitmap() {
+void BuildLogoBitmap(int scale) {
+  const int s = scale > 1 ? scale : 1;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   const LogoPicture picture = LoadLogoPicture();
-  logoImage.bitmap = CreateCompatibleBitmap(screen, kLogoWidth, kLogoMaskTop + kLogoHeight);
+  logoImage.scale = s;
+  logoImage.maskTop = kLogoMaskTop * s;
+  logoImage.bitmap = CreateCompatibleBitmap(screen, kLogoWidth * s, (kLogoMaskTop + kLogoHeight) * s);
   logoImage.dc = CreateCompatibleDC(screen);
   SelectObject(logoImage.dc, logoImage.bitmap);
-  for (int y = 0; y < kLogoHeight; ++y) {
-    for (int x = 0; x < kLogoWidth; ++x) {
-      const bool ink = picture.ink[y][x];
+  for (int y = 0; y < kLogoHeight * s; ++y) {
+    for (int x = 0; x < kLogoWidth * s; ++x) {
+      // Whole squares of one picture pixel each: no smoothing, no seams.
+      const bool ink = picture.ink[y / s][x / s];
       SetPixelV(logoImage.dc, x, y, ink ? kInk : kColourBackground);
-      SetPixelV(logoImage.dc, x, y + kLogoMaskTop, ink ? kMaskInk : kMaskBackground);
+      SetPixelV(logoImage.dc, x, y + logoImage.maskTop, ink ? kMaskInk : kMaskBackground);
     }
   }
   ReleaseDC(desktop, screen);
@@ -47,5 +51,5 @@ void BuildLogoBitmap() {
 void ReleaseLogoBitmap() {
   DeleteDC(logoImage.dc);
   DeleteObject(logoImage.bitmap);
-  logoImage = {nullptr, nullptr};
+  logoImage = {nullptr, nullptr, 1, kLogoMaskTop};
 }

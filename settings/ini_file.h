@@ -1,11 +1,18 @@
 #pragma once
-// A reader of the Windows profile layout, for front ends that have no
-// profile functions of their own.  It reads what the Windows build's
-// GetPrivateProfileIntW reads from the same bytes.
+// The reader and writer of the settings file for every system, on the
+// file's bytes: the Windows profile layout in code page 932 whatever the
+// system's own code page, read as GetPrivateProfileIntW reads it and
+// written as WritePrivateProfileStringW writes it, except that every byte
+// outside the lines written is kept.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "settings/settings.h"
+
+// Neither front end reads a settings file larger than this (ours are about
+// a hundred bytes); a larger one is left alone and the defaults are used.
+constexpr size_t kSettingsFileLimit = 16u << 20;
 
 // The integer under `key` in `section` of a profile file's bytes, as the
 // Windows integer reader gives it: the first section of that name counts;
@@ -15,14 +22,24 @@
 // "42abc" is 42 and "abc" is 0).  Names are matched without regard to the
 // case of ASCII letters.  The bytes are code page 932 text: the second byte
 // of a double-byte character is never taken for a letter, a bracket or a
-// blank.
+// blank, and a line feed always ends a line.  Reading is one pass over the
+// bytes and needs memory for the names only, however long a line is.
 int32_t ReadProfileInt(const std::string& fileBytes, const std::string& section, const std::string& key,
                        int32_t defaultValue);
+
+// The file's bytes with `value` stored under `key` in `section`, found as
+// ReadProfileInt finds it: its line becomes "key=value" and a CR LF (the
+// key spelt as the file spells it), unless it holds that value already; a
+// missing key goes after the last line of the first section of that name,
+// a missing section at the end of the file.  `value` is one line that does
+// not start with a blank; section and key are not empty.
+std::string WriteProfileString(const std::string& fileBytes, const std::string& section, const std::string& key,
+                               const std::string& value);
 
 // The five settings from a profile file's bytes (section and keys in code
 // page 932), each key's default where it gives none.
 Settings ReadSettingsText(const std::string& fileBytes);
 
-// The same from a file; a file that is missing or cannot be read gives the
-// defaults.
-Settings ReadSettingsFile(const std::string& path);
+// The file's bytes with the five values stored in table order, each as
+// "%d" formats it, as WriteProfileString stores them one after the other.
+std::string WriteSettingsText(const std::string& fileBytes, const Settings& values);

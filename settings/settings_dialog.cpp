@@ -6,6 +6,7 @@
 #include "settings/dialog_rules.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "settings/whole_labels.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wP
   switch (message) {
     case WM_INITDIALOG:
       OnInitDialog(dialog);
+      WidenLabelsToTheirText(dialog);
       return FALSE;
     case WM_COMMAND:
       return OnCommand(dialog, wParam);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
@@ -16,17 +17,6 @@ std::wstring Widen(const char* utf8) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
   if (length > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], length);
-  return wide;
-}
-
-// The profile functions write a new file in the system's ANSI code page.
-// Handing them the code-page-932 bytes as ANSI text makes them write exactly
-// those bytes back, whatever that code page is: on a Japanese system the
-// text is the real key, elsewhere it is the same bytes under other letters.
-std::wstring FileText(const char* cp932) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, cp932, -1, nullptr, 0);
-  std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
-  if (length > 1) MultiByteToWideChar(CP_ACP, 0, cp932, -1, &wide[0], length);
   return wide;
 }
 
@@ -44,6 +34,60 @@ std::wstring UserDirectory() {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+enum class FileRead { Read, Missing, Refused };
+
+// The whole file, up to the limit both front ends keep to.  Anything but a
+// missing file that cannot be read whole is Refused: it is then neither
+// read nor replaced, so nothing in it is lost.
+FileRead ReadFileBytes(const std::wstring& path, std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Refused;
+  }
+  FileRead outcome = GetFileType(file) == FILE_TYPE_DISK ? FileRead::Read : FileRead::Refused;
+  char buffer[65536];
+  while (outcome == FileRead::Read) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      outcome = FileRead::Refused;
+    } else if (got == 0) {
+      break;
+    } else if (bytes.size() + got > kSettingsFileLimit) {
+      outcome = FileRead::Refused;
+    } else {
+      bytes.append(buffer, got);
+    }
+  }
+  CloseHandle(file);
+  return outcome;
+}
+
+// Writes the bytes beside the file and moves them over it in one step, so
+// that whatever stops the process leaves the old file or the new one,
+// whole.  A file of the same name left by a process that was stopped is
+// simply written over.
+void ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
+  const std::wstring beside = path + L".new";
+  HANDLE file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+    file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+  // On disk before the move, or a power loss could leave the new name on
+  // bytes that never arrived.
+  whole = FlushFileBuffers(file) && whole;
+  CloseHandle(file);
+  if (!whole || !MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(beside.c_str());
+  }
+}
+
 }  // namespace
 
 std::wstring SettingsWritePath() {
@@ -58,22 +102,21 @@ std::wstring SettingsReadPath() {
 }
 
 void ReadSettings() {
-  const std::wstring path = SettingsReadPath();
-  const std::wstring section = FileText(kSectionCp932);
-  for (const SettingDescription& row : kSettingTable) {
-    settings.*row.field = static_cast<int32_t>(
-        GetPrivateProfileIntW(section.c_str(), FileText(row.keyCp932).c_str(), row.defaultValue, path.c_str()));
-  }
+  std::string bytes;
+  if (ReadFileBytes(SettingsReadPath(), bytes) != FileRead::Read) bytes.clear();
+  settings = ReadSettingsText(bytes);
 }
 
 void WriteSettings() {
   const std::wstring path = SettingsWritePath();
   const std::wstring directory = path.substr(0, path.find_last_of(L'\\'));
   CreateDirectoryW(directory.c_str(), nullptr);
-  const std::wstring section = FileText(kSectionCp932);
-  for (const SettingDescription& row : kSettingTable) {
-    wchar_t value[12];
-    wsprintfW(value, L"%d", settings.*row.field);
-    WritePrivateProfileStringW(section.c_str(), FileText(row.keyCp932).c_str(), value, path.c_str());
-  }
+  std::string old;
+  const FileRead read = ReadFileBytes(path, old);
+  if (read == FileRead::Refused) return;
+  const std::string updated = WriteSettingsText(old, settings);
+  // As with the profile functions, a file that already holds the values
+  // is not written again.
+  if (read == FileRead::Read && updated == old) return;
+  ReplaceFileBytes(path, updated);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/ini_file.h"
+#include "settings/settings_file_posix.h"
 #include "x11/config_path.h"
 #include "x11/options.h"
 #include "x11/ribbon_saver.h"

@@ -51,6 +51,17 @@ TEST_F(VersionBlock, IsJapaneseUnicodeWithTheProgramsNameAndVersion) {
   EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
 }
 
+// The product version is the project's one number; the file version above
+// stays as it is whatever the release.
+TEST_F(VersionBlock, ProductVersionIsTheProjects) {
+  EXPECT_EQ(Value(L"\\StringFileInfo\\041104B0\\ProductVersion"), Widen(YURAPON_PROJECT_VERSION));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(block_.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwProductVersionMS, (YURAPON_PROJECT_VERSION_MAJOR << 16) | YURAPON_PROJECT_VERSION_MINOR);
+  EXPECT_EQ(fixed->dwProductVersionLS, static_cast<DWORD>(YURAPON_PROJECT_VERSION_PATCH << 16));
+}
+
 TEST_F(VersionBlock, StringOneIsTheNameTheControlPanelLists) {
   HMODULE saver = LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(saver, nullptr);

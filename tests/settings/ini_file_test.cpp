@@ -136,19 +136,131 @@ TEST(ReadSettingsText, StoredValuesAreNotClamped) {
   EXPECT_EQ(read.lineCount, 150);
 }
 
-TEST(ReadSettingsFile, ReadsTheFileTheWindowsBuildWrites) {
-  const Settings read = ReadSettingsFile(YURAPON_FIXTURE_DIR "/windows-written.ini");
-  EXPECT_EQ(read.lineCount, 123);
-  EXPECT_EQ(read.fineness, 456);
-  EXPECT_EQ(read.headColourDrift, 0);
-  EXPECT_EQ(read.tailColourMode, 0);
-  EXPECT_EQ(read.changeAmount, 9);
+// The section and keys as code page 932 bytes, from the settings' own
+// description of the file.
+const std::string kSection = "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]";
+const std::string kLines = "\x90\xfc\x82\xcc\x90\x94";
+const std::string kFineness = "\x8d\xd7\x82\xa9\x82\xb3";
+const std::string kHead = "\x90\xe6\x93\xaa\x90\x46";
+const std::string kTail = "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46";
+const std::string kChange = "\x95\xcf\x89\xbb\x97\xca";
+// 先頭色 with its last second byte 46 ('F') as 66 ('f'): another character.
+const std::string kHeadLookalike = "\x90\xe6\x93\xaa\x90\x66";
+
+std::string Fixture(const char* name) {
+  std::ifstream file(std::string(YURAPON_FIXTURE_DIR "/") + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-TEST(ReadSettingsFile, MissingFileGivesTheDefaults) {
-  const Settings read = ReadSettingsFile(YURAPON_FIXTURE_DIR "/no-such-file.ini");
-  EXPECT_EQ(read.lineCount, 150);
-  EXPECT_EQ(read.changeAmount, 8);
+Settings Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  Settings s;
+  s.lineCount = a;
+  s.fineness = b;
+  s.headColourDrift = c;
+  s.tailColourMode = d;
+  s.changeAmount = e;
+  return s;
+}
+
+void ExpectSameSettings(const Settings& got, const Settings& expected, const std::string& what) {
+  EXPECT_EQ(got.lineCount, expected.lineCount) << what;
+  EXPECT_EQ(got.fineness, expected.fineness) << what;
+  EXPECT_EQ(got.headColourDrift, expected.headColourDrift) << what;
+  EXPECT_EQ(got.tailColourMode, expected.tailColourMode) << what;
+  EXPECT_EQ(got.changeAmount, expected.changeAmount) << what;
+}
+
+TEST(WriteSettingsText, ANewFileIsTheBytesTheWindowsBuildWrote) {
+  const std::string fixture = Fixture("windows-written.ini");
+  ASSERT_FALSE(fixture.empty());
+  EXPECT_EQ(WriteSettingsText("", Values(123, 456, 0, 0, 9)), fixture);
+}
+
+struct WriteCase {
+  const char* what;
+  std::string before;
+  std::string after;  // with 123, 456, 0, 0, 9 stored
+};
+
+const std::string kAllFive = kLines + "=123\r\n" + kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" +
+                             kChange + "=9\r\n";
+
+// Only the lines of the five keys change; every other byte stays, whatever
+// the file holds around them.
+const WriteCase kWriteCases[] = {
+    {"other sections, comments and unknown keys are kept",
+     "; mine\r\n[other]\r\nx = 1\r\n\r\n" + kSection + "\r\n; note\r\nunknown=7\r\n" + kLines + "=5\r\n\r\n[last]\n" +
+         kLines + "=8",
+     "; mine\r\n[other]\r\nx = 1\r\n\r\n" + kSection + "\r\n; note\r\nunknown=7\r\n" + kLines + "=123\r\n" +
+         kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" + kChange + "=9\r\n\r\n[last]\n" + kLines +
+         "=8"},
+    {"keys keep their places and order",
+     kSection + "\r\n" + kChange + "=1\r\n" + kLines + "=1\r\n" + kTail + "=1\r\n" + kFineness + "=1\r\n" + kHead +
+         "=1\r\n",
+     kSection + "\r\n" + kChange + "=9\r\n" + kLines + "=123\r\n" + kTail + "=0\r\n" + kFineness + "=456\r\n" + kHead +
+         "=0\r\n"},
+    {"missing keys follow the section's last line, in table order",
+     kSection + "\r\n" + kFineness + "=456\r\n",
+     kSection + "\r\n" + kFineness + "=456\r\n" + kLines + "=123\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" + kChange +
+         "=9\r\n"},
+    {"a changed line is written without its blanks and with CR LF",
+     kSection + "\n  " + kLines + " \t= 5 \n", kSection + "\n" + kLines + "=123\r\n" + kFineness + "=456\r\n" + kHead +
+                                                   "=0\r\n" + kTail + "=0\r\n" + kChange + "=9\r\n"},
+    {"an unchanged line is left as it stands", kSection + "\r\n  " + kLines + " = 123 \r\n",
+     kSection + "\r\n  " + kLines + " = 123 \r\n" + kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" +
+         kChange + "=9\r\n"},
+    {"a key without an equals sign gets its value", kSection + "\r\n" + kLines + "\r\n", kSection + "\r\n" + kAllFive},
+    {"a missing section goes at the end, after a line end", "[other]\r\nx=1", "[other]\r\nx=1\r\n" + kSection +
+                                                                                  "\r\n" + kAllFive},
+    {"a section header that ends the file", kSection, kSection + "\r\n" + kAllFive},
+    {"only the first section of the name is written",
+     kSection + "\r\nx=1\r\n[other]\r\n" + kSection + "\r\n" + kLines + "=5\r\n",
+     kSection + "\r\nx=1\r\n" + kAllFive + "[other]\r\n" + kSection + "\r\n" + kLines + "=5\r\n"},
+    {"the look-alike of a key is another key", kSection + "\r\n" + kHeadLookalike + "=1\r\n",
+     kSection + "\r\n" + kHeadLookalike + "=1\r\n" + kAllFive},
+    {"an unclosed bracket is an ordinary line of the section", kSection + "\r\n[open\r\n",
+     kSection + "\r\n[open\r\n" + kAllFive},
+    {"the same values change nothing", kSection + "\r\n" + kAllFive + "\r\n; end", kSection + "\r\n" + kAllFive +
+                                                                                     "\r\n; end"},
+};
+
+TEST(WriteSettingsText, OnlyTheFiveKeysLinesChange) {
+  for (const WriteCase& row : kWriteCases) {
+    EXPECT_EQ(WriteSettingsText(row.before, Values(123, 456, 0, 0, 9)), row.after) << row.what;
+  }
+}
+
+TEST(WriteSettingsText, WhatIsWrittenReadsBackAndWritingItAgainChangesNothing) {
+  const Settings values[] = {Values(150, 900, 1, 1, 8), Values(-5, 0, 2, -1, 0),
+                             Values(2147483647, -2147483647 - 1, 7, 2, 65), Values(999, 4999, 0, 1, 64)};
+  for (const WriteCase& row : kWriteCases) {
+    for (const Settings& value : values) {
+      const std::string written = WriteSettingsText(row.before, value);
+      ExpectSameSettings(ReadSettingsText(written), value, row.what);
+      EXPECT_EQ(WriteSettingsText(written, value), written) << row.what;
+    }
+  }
+}
+
+TEST(WriteSettingsText, ReadingAndWritingAgreeOnWhichLineIsAKey) {
+  // A hand-edited look-alike of 先頭色 is neither read nor overwritten.
+  const std::string file = kSection + "\r\n" + kHeadLookalike + "=0\r\n";
+  EXPECT_EQ(ReadSettingsText(file).headColourDrift, 1);
+  const std::string written = WriteSettingsText(file, Values(150, 900, 0, 1, 8));
+  EXPECT_EQ(written.find(kSection + "\r\n" + kHeadLookalike + "=0\r\n"), 0u);
+  EXPECT_NE(written.find(kHead + "=0\r\n"), std::string::npos);
+}
+
+TEST(WriteProfileString, TheFilesSpellingOfTheKeyIsKept) {
+  EXPECT_EQ(WriteProfileString("[Sec]\r\nKEY=1\r\n", "sec", "key", "2"), "[Sec]\r\nKEY=2\r\n");
+  EXPECT_EQ(WriteProfileString("", "Sec", " Key ", "2"), "[Sec]\r\nKey=2\r\n");
+}
+
+TEST(ReadSettingsText, AVeryLongLineInTheSectionIsSkipped) {
+  const std::string file = kSection + "\r\n" + std::string(10 << 20, 'x') + "\r\n" + kChange + "=3\r\n";
+  EXPECT_EQ(ReadSettingsText(file).changeAmount, 3);
+  const std::string longName = kSection + "\r\n" + kChange + std::string(10 << 20, ' ') + "=4\r\n";
+  EXPECT_EQ(ReadSettingsText(longName).changeAmount, 4);
 }
 
 }  // namespace

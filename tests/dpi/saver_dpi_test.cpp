@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dpi/dpi_report.h"
+#include "dpi/dpi_session.h"
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+#include "support/saver_process.h"
+#include "support/settings_files.h"
+
+// The saver at 192 DPI: its window covers the whole screen in physical
+// pixels and the ribbon is drawn in lines one pixel wide.
+
+namespace {
+
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<bool> lit;
+  bool at(int x, int y) const { return lit[static_cast<size_t>(y) * width + x]; }
+};
+
+Frame Grab(const RECT& area) {
+  Frame f;
+  f.width = area.right - area.left;
+  f.height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = f.width;
+  info.bmiHeader.biHeight = -f.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, f.width, f.height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const DWORD* p = static_cast<const DWORD*>(bits);
+  f.lit.resize(static_cast<size_t>(f.width) * f.height);
+  for (size_t i = 0; i < f.lit.size(); ++i) f.lit[i] = (p[i] & 0xFFFFFF) != 0;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return f;
+}
+
+// A line one pixel wide never fills a 2 x 2 square; one drawn twice as
+// wide fills them all along its length.
+int LitSquares(const Frame& f) {
+  int squares = 0;
+  for (int y = 0; y + 1 < f.height; ++y)
+    for (int x = 0; x + 1 < f.width; ++x) squares += f.at(x, y) && f.at(x + 1, y) && f.at(x, y + 1) && f.at(x + 1, y + 1);
+  return squares;
+}
+
+}  // namespace
+
+TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
+  const int dpi = ChildDpi();
+  if (dpi == 0) GTEST_SKIP() << "runs as a child of SaverDpi";
+  HDC screen = GetDC(nullptr);
+  ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), dpi);
+  const int pixelsWide = GetDeviceCaps(screen, HORZRES), pixelsHigh = GetDeviceCaps(screen, VERTRES);
+  ReleaseDC(nullptr, screen);
+
+  RemoveAllSettings();
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  // One line, and the quickest curves, so that a second shows it all over.
+  settings.lineCount = 1;
+  settings.fineness = 100;
+  WriteSettings();
+  SetCursorPos(pixelsWide / 2, pixelsHigh / 2);
+
+  SaverProcess saver(L"/s");
+  HWND window = saver.WaitForWindow(5000);
+  ASSERT_NE(window, nullptr);
+  RECT outer, client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  EXPECT_EQ(client.right, pixelsWide);
+  EXPECT_EQ(client.bottom, pixelsHigh);
+  EXPECT_EQ(outer.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(outer.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+
+  RECT reached = {outer.right, outer.bottom, outer.left, outer.top};
+  int frames = 0, litPixels = 0, squares = 0;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 4000 &&
+         (reached.right - reached.left < client.right * 3 / 4 || reached.bottom - reached.top < client.bottom * 3 / 4)) {
+    const Frame f = Grab(outer);
+    ++frames;
+    squares += LitSquares(f);
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        if (!f.at(x, y)) continue;
+        ++litPixels;
+        reached = {std::min<LONG>(reached.left, x), std::min<LONG>(reached.top, y), std::max<LONG>(reached.right, x + 1),
+                   std::max<LONG>(reached.bottom, y + 1)};
+      }
+    }
+    Sleep(20);
+  }
+  EXPECT_GT(litPixels, 0);
+  EXPECT_EQ(squares, 0) << "lines wider than one pixel, in " << frames << " frames";
+  // The ribbon uses the whole window, not a part scaled down for 96 DPI.
+  EXPECT_GE(reached.right - reached.left, client.right * 3 / 4);
+  EXPECT_GE(reached.bottom - reached.top, client.bottom * 3 / 4);
+
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof keys[0]);
+  EXPECT_EQ(saver.WaitForExit(3000), 0u);
+  RemoveAllSettings();
+}
+
+TEST(SaverDpi, CoversTheScreenInPixelsWithOnePixelLinesAt192) {
+  if (ChildDpi() != 0) GTEST_SKIP();
+  EXPECT_EQ(RunChildAt(192, "SaverAtDpi.*", TempFile(L"yurapon-saver-dpi.txt")), 0u);
+}

@@ -1,0 +1,154 @@
+// The portable reader and writer against the Windows profile functions
+// they replace, on hand-edited files, in the code page this test runs in
+// (932 and 1252): the same values read, the same bytes written.  Where they
+// part, the row says why: the file is code page 932 text on every system,
+// and every byte outside the lines written is kept.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "support/files.h"
+
+namespace {
+
+// The profile functions read and write ANSI text; handing them the code
+// page 932 bytes as ANSI text is how the store used them.
+std::wstring AnsiText(const std::string& bytes) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, nullptr, 0);
+  std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+  if (length > 1) MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, &wide[0], length);
+  return wide;
+}
+
+enum Parting { kAgree = 0, kRead932 = 1, kRead1252 = 2, kWrite932 = 4, kWrite1252 = 8 };
+
+struct Row {
+  const char* what;
+  std::string file;  // UTF-8 written readably, turned into code page 932
+  int parting;       // where the profile functions give something else, and why
+  const char* why;
+  std::string raw = std::string();  // bytes appended after `file` as they are
+};
+
+const Row kRows[] = {
+    {"no file", "", kAgree, ""},
+    {"the five keys", "[ゆらぽん]\r\n線の数=5\r\n細かさ=6\r\n先頭色=1\r\n最後尾色=1\r\n変化量=7\r\n", kAgree, ""},
+    {"other sections around it", "[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n[後]\r\ny=2\r\n", kAgree, ""},
+    {"comments and unknown keys", "[ゆらぽん]\r\n;メモ\r\nunknown=3\r\n線の数=5\r\n", kAgree, ""},
+    {"keys in any order", "[ゆらぽん]\r\n変化量=7\r\n線の数=5\r\n", kAgree, ""},
+    {"blanks around a key and its value", "[ゆらぽん]\r\n  線の数 \t=  5  \r\n", kAgree, ""},
+    {"quoted values", "[ゆらぽん]\r\n線の数=\"42\"\r\n細かさ='43'\r\n", kAgree, ""},
+    {"hex, octal and text values", "[ゆらぽん]\r\n線の数=0x1F\r\n細かさ=0o17\r\n変化量=abc\r\n", kAgree, ""},
+    {"an empty value and a key without one", "[ゆらぽん]\r\n線の数=\r\n細かさ\r\n", kAgree, ""},
+    {"a missing section after a file with no final line end", "[前]\r\nx=1", kAgree, ""},
+    {"only the first of two sections of the name",
+     "[ゆらぽん]\r\n細かさ=6\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n", kAgree, ""},
+    {"the section name in other case of ASCII letters", "[ABC]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n", kAgree, ""},
+    {"an unclosed bracket line in the section", "[ゆらぽん]\r\n[開\r\n線の数=5\r\n", kAgree, ""},
+    {"line feeds alone", "[ゆらぽん]\n線の数=5\n[後]\ny=2\n", kWrite932 | kWrite1252,
+     "the profile functions write every line of the file anew with CR LF; only our lines are ours to write"},
+    {"blank lines and indented lines", "\r\n[前]\r\n  x=1\r\n\r\n[ゆらぽん]\r\n線の数=5\r\n\r\n", kWrite932 | kWrite1252,
+     "the profile functions drop blank lines and indentation everywhere in the file"},
+    {"text after a section's closing bracket", "[ゆらぽん] メモ\r\n線の数=5\r\n", kWrite932 | kWrite1252,
+     "the profile functions drop it"},
+    {"a hand-edited look-alike of 先頭色 (90 E6 93 AA 90 66)", "[ゆらぽん]\r\n", kRead1252 | kWrite1252,
+     "on code page 1252 the profile functions take the second byte 66 for the letter f, the same as F (46)",
+     "\x90\xe6\x93\xaa\x90\x66=0\r\n"},
+    // On code page 1252 FC is ü and DC is Ü, yet only ASCII letters fold.
+    {"a look-alike of 線の数 with FC as DC", "[ゆらぽん]\r\n", kAgree, "", "\x90\xdc\x82\xcc\x90\x94=5\r\n"},
+    {"an ideographic space before a value", "[ゆらぽん]\r\n線の数=　7\r\n", kRead932 | kRead1252,
+     "the reader takes the ideographic space (81 40) for a blank, as it always has; Wine's profile functions do not"},
+};
+
+const Settings kWritten = [] {
+  Settings s;
+  s.lineCount = 123;
+  s.fineness = 456;
+  s.headColourDrift = 0;
+  s.tailColourMode = 0;
+  s.changeAmount = 9;
+  return s;
+}();
+
+class ProfileAgreement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"yurapon-profile-agreement";
+    CreateDirectoryW(folder_.c_str(), nullptr);
+  }
+  void TearDown() override { RemoveDirectoryW(folder_.c_str()); }
+
+  // A file of its own for each use, so the profile functions' cache of
+  // files they have read never answers for another.
+  std::wstring FreshFile() { return folder_ + L"\\" + std::to_wstring(next_++) + L".ini"; }
+
+  static void Forget(const std::wstring& path) {
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+    DeleteFileW(path.c_str());
+  }
+
+  std::wstring folder_;
+  int next_ = 0;
+};
+
+std::string Bytes(const Row& row) { return Cp932(row.file) + row.raw; }
+
+int CodePageBit(int for932, int for1252) { return GetACP() == 932 ? for932 : for1252; }
+
+TEST(ProfileAgreementLocale, RunsInCodePage932Or1252) { EXPECT_TRUE(GetACP() == 932 || GetACP() == 1252) << GetACP(); }
+
+TEST_F(ProfileAgreement, SameValuesRead) {
+  for (const Row& row : kRows) {
+    const std::string bytes = Bytes(row);
+    const std::wstring path = FreshFile();
+    if (!bytes.empty()) {
+      ASSERT_TRUE(WriteBytes(path, bytes));
+    }
+    const Settings portable = ReadSettingsText(bytes);
+    bool same = true;
+    std::string both;
+    for (const SettingDescription& key : kSettingTable) {
+      const int32_t profile = static_cast<int32_t>(GetPrivateProfileIntW(
+          AnsiText(kSectionCp932).c_str(), AnsiText(key.keyCp932).c_str(), key.defaultValue, path.c_str()));
+      same = same && profile == portable.*key.field;
+      both += " " + std::to_string(profile) + "/" + std::to_string(portable.*key.field);
+    }
+    Forget(path);
+    if ((row.parting & CodePageBit(kRead932, kRead1252)) != 0) {
+      EXPECT_FALSE(same) << row.what << " is said to read otherwise (" << row.why << ")";
+    } else {
+      EXPECT_TRUE(same) << row.what << ": profile/portable" << both;
+    }
+  }
+}
+
+TEST_F(ProfileAgreement, SameBytesWritten) {
+  for (const Row& row : kRows) {
+    const std::string bytes = Bytes(row);
+    const std::wstring path = FreshFile();
+    if (!bytes.empty()) {
+      ASSERT_TRUE(WriteBytes(path, bytes));
+    }
+    for (const SettingDescription& key : kSettingTable) {
+      WritePrivateProfileStringW(AnsiText(kSectionCp932).c_str(), AnsiText(key.keyCp932).c_str(),
+                                 std::to_wstring(kWritten.*key.field).c_str(), path.c_str());
+    }
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+    const std::string profile = ReadBytes(path);
+    Forget(path);
+    const std::string portable = WriteSettingsText(bytes, kWritten);
+    if ((row.parting & CodePageBit(kWrite932, kWrite1252)) != 0) {
+      EXPECT_NE(profile, portable) << row.what << " is said to write otherwise (" << row.why << ")";
+    } else {
+      EXPECT_EQ(profile, portable) << row.what;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Stops a process at random moments while it stores the settings, and
+// checks each time that the file is, byte for byte, the one before the
+// write or the one after it, and that a write after that still works.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+#include "support/files.h"
+#include "support/settings_files.h"
+
+namespace {
+
+// The two files the writing process moves between, written out by hand:
+// only the five lines change, and the other sections, the comment, the
+// unknown key and a large section after ours stay as they are.  The large
+// section makes each write long, as a stopped write once lost it.
+const std::string kBefore = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=123\r\nunknown=3\r\n細かさ=456\r\n先頭色=0\r\n"
+                            "最後尾色=0\r\n変化量=9\r\n";
+const std::string kAfter = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=7\r\nunknown=3\r\n細かさ=4999\r\n先頭色=1\r\n"
+                           "最後尾色=1\r\n変化量=64\r\n";
+
+std::string LargeSection() {
+  std::string section = "[後]\r\n";
+  for (int i = 0; section.size() < (1 << 20); ++i) section += "key" + std::to_string(i) + "=" + std::string(60, 'v') + "\r\n";
+  return section;
+}
+
+std::wstring WriterProgram() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return DirectoryOf(self) + L"\\settings_write_loop.exe";
+}
+
+class SettingsKill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveAllSettings();
+    CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  }
+  void TearDown() override {
+    DeleteFileW((SettingsWritePath() + L".new").c_str());
+    RemoveAllSettings();
+  }
+};
+
+TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
+  const std::string tail = LargeSection();
+  const std::string before = Cp932(kBefore) + tail;
+  const std::string after = Cp932(kAfter) + tail;
+  const std::wstring eventName = L"yurapon-settings-kill-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE begun = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+  ASSERT_NE(begun, nullptr);
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int> delayMs(0, 40);
+  int sawBefore = 0, sawAfter = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
+    ResetEvent(begun);
+    std::wstring commandLine = L"\"" + WriterProgram() + L"\" " + eventName;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    const int delay = delayMs(random);
+    ASSERT_EQ(WaitForSingleObject(begun, 30000), WAIT_OBJECT_0) << "the writer did not start";
+    Sleep(static_cast<DWORD>(delay));  // the moment to stop it, not a wait for anything
+    TerminateProcess(process.hProcess, 1);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    const std::string left = ReadBytes(SettingsWritePath());
+    if (left == before) {
+      ++sawBefore;
+    } else if (left == after) {
+      ++sawAfter;
+    } else {
+      ADD_FAILURE() << "kill " << kill << " after " << delay << " ms left " << left.size() << " bytes, neither file";
+    }
+  }
+  CloseHandle(begun);
+  // Both show up, so the kills did fall inside writes.
+  EXPECT_GT(sawBefore, 0);
+  EXPECT_GT(sawAfter, 0);
+  std::printf("old file %d times, new file %d times\n", sawBefore, sawAfter);
+
+  // Whatever the last kill left beside the file, the next write goes through
+  // and leaves nothing beside it.
+  settings = Settings{};
+  WriteSettings();
+  settings.lineCount = 0;
+  ReadSettings();
+  EXPECT_EQ(settings.lineCount, 150);
+  EXPECT_FALSE(Exists(SettingsWritePath() + L".new"));
+}
+
+TEST_F(SettingsKill, AFileLeftBesideByAStoppedWriteDoesNotStopTheNextOne) {
+  const std::wstring beside = SettingsWritePath() + L".new";
+  for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY}}) {
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), Cp932(kBefore)));
+    ASSERT_TRUE(WriteBytes(beside, std::string(3000, 'j')));
+    SetFileAttributesW(beside.c_str(), attributes);
+    settings.lineCount = 7;
+    settings.fineness = 4999;
+    settings.headColourDrift = 1;
+    settings.tailColourMode = 1;
+    settings.changeAmount = 64;
+    WriteSettings();
+    EXPECT_EQ(ReadBytes(SettingsWritePath()), Cp932(kAfter)) << attributes;
+    EXPECT_FALSE(Exists(beside)) << attributes;
+  }
+}
+
+}  // namespace

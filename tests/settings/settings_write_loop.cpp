@@ -1,0 +1,33 @@
+// Stores one set of values and then another, over and over, as OK in the
+// settings dialog stores them, so that a test can stop it at any moment of
+// a write.  It says it has begun by setting the event named on its command
+// line.
+#include <windows.h>
+
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  HANDLE begun = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[1]);
+  if (begun == nullptr) return 2;
+  Settings first;
+  first.lineCount = 123;
+  first.fineness = 456;
+  first.headColourDrift = 0;
+  first.tailColourMode = 0;
+  first.changeAmount = 9;
+  Settings second;
+  second.lineCount = 7;
+  second.fineness = 4999;
+  second.headColourDrift = 1;
+  second.tailColourMode = 1;
+  second.changeAmount = 64;
+  SetEvent(begun);
+  for (;;) {
+    settings = second;
+    WriteSettings();
+    settings = first;
+    WriteSettings();
+  }
+}
