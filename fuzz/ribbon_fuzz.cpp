@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "fuzz/fuzz_check.h"
 #include "settings/settings.h"
