@@ -1,6 +1,11 @@
 # Test helpers.  Core tests build for every target, so the Windows builds show
 # that the portable core gives the same numbers there (run under Wine).
 # Windows shell and end-to-end tests build only for Windows.
+#
+# Every test has LABELS: core (the portable core and other quick checks that
+# need no display), wine (runs under Wine), e2e (drives the built .scr as a
+# separate process), x11 (the Linux front end).  `ctest -L core` runs the
+# quick ones.
 
 set(YURAPON_SCRIPTS ${CMAKE_SOURCE_DIR}/scripts)
 
@@ -11,9 +16,9 @@ if(WIN32)
   string(REPLACE "/" "\\" YURAPON_SCR_WINDOWS "Z:${YURAPON_SCR_UNIX}")
 
   add_test(NAME wine_prefix COMMAND ${YURAPON_SCRIPTS}/wine-prefix ${YURAPON_WINEPREFIX})
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 LABELS wine)
   add_test(NAME wine_stop COMMAND ${YURAPON_SCRIPTS}/wine-stop ${YURAPON_WINEPREFIX})
-  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 endif()
 
 # The environment every Windows test runs with; LOCALE picks the Unix locale,
@@ -24,26 +29,34 @@ function(_yurapon_wine_environment test locale)
     ENVIRONMENT "WINEPREFIX=${YURAPON_WINEPREFIX};YURAPON_LANG=${locale};YURAPON_SCR=${YURAPON_SCR_WINDOWS};YURAPON_SCR_UNIX=${YURAPON_SCR_UNIX};YURAPON_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
+# Tests that use what one Wine session shares (the screen, the pointer and
+# keyboard, the settings file) take turns; the rest run side by side.
+function(yurapon_uses_wine_session test)
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_session)
+endfunction()
+
 # yurapon_core_test(name source...)
 function(yurapon_core_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE yurapon_core GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS core)
   if(WIN32)
     _yurapon_wine_environment(${name} ja_JP.UTF-8)
+    set_tests_properties(${name} PROPERTIES LABELS "core;wine")
   endif()
 endfunction()
 
-# yurapon_wine_test(name [BOTH_LOCALES] [SERIAL] [TIMEOUT s] SOURCES source... [LIBS lib...])
+# yurapon_wine_test(name [BOTH_LOCALES] [SESSION] [E2E] [TIMEOUT s] SOURCES source... [LIBS lib...])
 # Links the whole Windows shell and its resources into a test program.
-# Every such test runs alone (screen, pointer and settings file are shared);
-# SERIAL is accepted and says so explicitly.
+# SESSION: it uses the screen, the pointer or the settings file, so it takes
+# its turn with the others that do.  E2E: it runs the built .scr.
 function(yurapon_wine_test name)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(ARG "BOTH_LOCALES;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BOTH_LOCALES;SESSION;E2E" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:yurapon_resources>)
   target_link_libraries(${name} PRIVATE yurapon_shell GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -59,10 +72,13 @@ function(yurapon_wine_test name)
     set(test ${name}.${short})
     add_test(NAME ${test} COMMAND ${name})
     _yurapon_wine_environment(${test} ${locale})
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-    # Windows tests share one screen, one pointer and one settings file, so
-    # they take turns; core tests still run side by side.
-    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_session)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS wine)
+    if(ARG_E2E)
+      set_tests_properties(${test} PROPERTIES LABELS "wine;e2e")
+    endif()
+    if(ARG_SESSION)
+      yurapon_uses_wine_session(${test})
+    endif()
   endforeach()
   if(TARGET yurapon_scr)
     add_dependencies(${name} yurapon_scr)

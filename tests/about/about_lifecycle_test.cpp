@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "about_box_harness.h"
@@ -64,26 +63,4 @@ TEST(AboutBoxLifecycle, FiftyOpeningsLeakNoGdiObjectAndGiveTheLinksTheirProcedur
   EXPECT_EQ(linksDestroyed, 100);
   EXPECT_EQ(linksGivenBack, 100) << "link controls destroyed with the box's procedure still on them";
   EXPECT_GE(GdiSlotsShownByLeaking(50), 45) << "the detector must see a leak of 50";
-}
-
-// Not a check: with YURAPON_ABOUT_SCREENSHOT set to a Windows path, writes
-// the open box's outer rectangle there ("left top width height") and keeps
-// the box open until that file is deleted, for tests/about/make-screenshots
-// to take the picture from the X display.
-TEST(AboutBoxLifecycle, Screenshot) {
-  const std::string path = EnvironmentValue("YURAPON_ABOUT_SCREENSHOT");
-  if (path.empty()) GTEST_SKIP() << "YURAPON_ABOUT_SCREENSHOT not set";
-  hMainInstance = GetModuleHandleW(nullptr);
-  OpenAboutBox box;
-  ASSERT_NE(box.dialog(), nullptr);
-  // Point at the home-page link, as a user about to click it.
-  const POINT over = CentreOnScreen(box.control(IDC_HOME_PAGE_LINK));
-  SetCursorPos(over.x, over.y);
-  Sleep(300);
-  RECT r;
-  GetWindowRect(box.dialog(), &r);
-  const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
-  ASSERT_TRUE(WriteBytes(Widen(path), rect));
-  EXPECT_TRUE(PumpUntil([&] { return !Exists(Widen(path)); }, 30000));
 }

@@ -86,7 +86,7 @@ open_dialog() {
   dialog_pid=$!
   pids+=("$dialog_pid")
   probe wait-settings 30000 || fail "the settings dialog did not appear"
-  sleep 0.5
+  probe wait-active 10000 || fail "the settings dialog did not take the keyboard"
 }
 
 # Pixels that are not black on the whole X screen.
@@ -94,14 +94,15 @@ lit_pixels() {
   convert "$1" -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 
-# Starts the saver, lets it draw for a few seconds, photographs the screen
-# and ends it with the mouse.
+# Starts the saver, waits until it has drawn at least LIT pixels and gone on
+# through CHANGES more pictures, photographs the screen and ends it with the
+# mouse.
 saver_lit_pixels() {
   local shot=$work/saver-$1.png
   wine_run "$YURAPON_SCR_UNIX" /s &
   local pid=$!
   pids+=("$pid")
-  sleep 6
+  probe wait-drawn "$2" "$3" 15000 || fail "the saver with $1 lines did not draw"
   kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
   import -window root "$shot"
   xdotool mousemove_relative --sync 40 40
@@ -145,7 +146,8 @@ cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the five keys
 echo "ok: file holds 線の数=999 and the other four keys"
 
 step "the saver starts with 999 lines"
-many=$(saver_lit_pixels 999)
+# More than the check below asks of it.
+many=$(saver_lit_pixels 999 30000 5)
 echo "lit pixels with 999 lines: $many"
 
 step "the About box from the dialog, with the mouse"
@@ -173,7 +175,8 @@ wait_exit "$dialog_pid" "configuration mode"
 cmp <(expected_file 1 900 1 1 8) "$ini" || fail "the file does not hold 線の数=1"
 
 step "the saver starts with 1 line"
-one=$(saver_lit_pixels 1)
+# Thirty pictures on, a trail of more than one line would show.
+one=$(saver_lit_pixels 1 1 30)
 echo "lit pixels with 1 line: $one"
 # One line on a 1024 x 768 screen lights at most about 1300 pixels; a long
 # trail lights many times that.

@@ -4,6 +4,12 @@
 //
 //   settings_probe wait-settings MS      a visible settings dialog appears
 //   settings_probe wait-no-settings MS   no settings dialog is left
+//   settings_probe wait-active MS        the settings dialog is in front, its
+//                                        thread idle and its focus on a control
+//   settings_probe wait-drawn LIT CHANGES MS
+//                                        at least LIT pixels of the screen are
+//                                        not black, and the picture has changed
+//                                        CHANGES times since
 //   settings_probe wait-about MS         a box owned by the dialog appears
 //   settings_probe wait-no-about MS      that box has closed
 //   settings_probe centre ID             screen centre of a dialog control
@@ -20,6 +26,8 @@
 #include <string>
 
 #include "settings/settings_store.h"
+#include "support/saver_process.h"
+#include "support/screen_capture.h"
 
 namespace {
 
@@ -69,6 +77,53 @@ bool WaitFor(HWND (*find)(), bool present, DWORD timeoutMs) {
   return true;
 }
 
+// The dialog is in front with the keyboard focus on one of its controls, and
+// a message sent to it has come back, so its thread is past any painting.
+bool Active() {
+  HWND dialog = SettingsDialog();
+  if (dialog == nullptr || GetForegroundWindow() != dialog) return false;
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread) || thread.hwndFocus == nullptr ||
+      GetParent(thread.hwndFocus) != dialog) {
+    return false;
+  }
+  DWORD_PTR ignored;
+  return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+}
+
+bool WaitUntil(bool (*condition)(), DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+RECT Screen() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+// Waits until the screen shows at least `lit` pixels that are not black and
+// the picture has changed `changes` times after that: a saver that has
+// drawn a while and is still drawing.
+bool WaitDrawn(int lit, int changes, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  int last = -1, seen = 0;
+  for (;;) {
+    const int now = LitPixels(Screen());
+    if (now >= lit) {
+      if (last >= lit && now != last) ++seen;
+      if (seen >= changes) return true;
+    }
+    last = now;
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(10);
+  }
+}
+
 void PrintUtf8(const std::wstring& text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string bytes(length > 0 ? length - 1 : 0, '\0');
@@ -92,6 +147,10 @@ int main(int argc, char** argv) {
   const DWORD ms = static_cast<DWORD>(argument);
   if (command == "wait-settings") return WaitFor(SettingsDialog, true, ms) ? 0 : 1;
   if (command == "wait-no-settings") return WaitFor(SettingsDialog, false, ms) ? 0 : 1;
+  if (command == "wait-active") return WaitUntil(Active, ms) ? 0 : 1;
+  if (command == "wait-drawn" && argc == 5) {
+    return WaitDrawn(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4]))) ? 0 : 1;
+  }
   if (command == "wait-about") return WaitFor(About, true, ms) ? 0 : 1;
   if (command == "wait-no-about") return WaitFor(About, false, ms) ? 0 : 1;
   if (command == "ini-path") {

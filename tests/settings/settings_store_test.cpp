@@ -115,3 +115,29 @@ TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
     EXPECT_EQ(settings.fineness, 900) << rows[i].what;
   }
 }
+
+TEST_F(SettingsStore, KeysAreTheSameBytesInEveryCodePage) {
+  // 90 E6 93 AA 90 66 looks like 先頭色 (90 E6 93 AA 90 46) to a reader
+  // that takes the last byte for a letter; it is another key, for reading
+  // and for writing, whatever the system's code page.
+  const std::string lookalike = Cp932("[ゆらぽん]\r\n") + "\x90\xe6\x93\xaa\x90\x66=0\r\n";
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), lookalike));
+  ReadSettings();
+  EXPECT_EQ(settings.headColourDrift, 1);
+  WriteSettings();
+  EXPECT_EQ(ReadBytes(SettingsWritePath()),
+            lookalike + Cp932("線の数=150\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"));
+}
+
+TEST_F(SettingsStore, AFileTooLargeToReadIsNeitherReadNorReplaced) {
+  const std::string large = Cp932("[ゆらぽん]\r\n線の数=5\r\n") + std::string(16 << 20, 'x');
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), large));
+  ReadSettings();
+  EXPECT_EQ(settings.lineCount, 150);
+  settings.lineCount = 77;
+  WriteSettings();
+  EXPECT_TRUE(ReadBytes(SettingsWritePath()) == large) << "the file was changed";
+  EXPECT_FALSE(Exists(SettingsWritePath() + L".new"));
+}
