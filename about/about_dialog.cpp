@@ -78,9 +78,10 @@ void Unsubclass(HWND control, WNDPROC previous) {
   SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
 }
 
-INT_PTR OnInitDialog(HWND dialog) {
-  // Everything is laid out for the DPI the box is shown at.
-  const AboutScale scale = ScaleOfWindow(dialog);
+// Makes the fonts, measures the texts, lays the box out for `scale`, centres
+// it in `area` (screen coordinates) with its controls in place, and builds
+// the logo.
+void BuildBox(HWND dialog, const AboutScale& scale, const RECT& area) {
   const AboutFontHeights heights = AboutFontHeightsForDpi(scale.dpi);
   fonts.title = CreateDialogFont(heights.title, false, FW_BOLD);
   fonts.link = CreateDialogFont(heights.link, true, 0);
@@ -99,10 +100,8 @@ INT_PTR OnInitDialog(HWND dialog) {
   sizes.note = Measure(dc, fonts.notice, kNoticeLine);
   ReleaseDC(dialog, dc);
 
-  RECT desktop;
-  GetClientRect(GetDesktopWindow(), &desktop);
-  layout = LayoutAboutBox(sizes, desktop.right - desktop.left, desktop.bottom - desktop.top, scale);
-  MoveWindow(dialog, layout.box.x, layout.box.y, layout.box.width, layout.box.height, FALSE);
+  layout = LayoutAboutBox(sizes, area.right - area.left, area.bottom - area.top, scale);
+  MoveWindow(dialog, area.left + layout.box.x, area.top + layout.box.y, layout.box.width, layout.box.height, FALSE);
 
   MoveControl(dialog, IDC_ABOUT_ICON, layout.icon);
   MoveControl(dialog, IDC_HOME_PAGE_LINK, layout.homePageLink);
@@ -110,11 +109,38 @@ INT_PTR OnInitDialog(HWND dialog) {
   MoveControl(dialog, IDOK, layout.okButton);
 
   BuildLogoBitmap(layout.logoScale);
+}
+
+void DeleteFonts() {
+  DeleteObject(fonts.title);
+  DeleteObject(fonts.link);
+  DeleteObject(fonts.version);
+  DeleteObject(fonts.label);
+  DeleteObject(fonts.notice);
+  fonts = {};
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+  // Everything is laid out for the DPI the box is shown at, centred on the
+  // desktop.
+  RECT desktop;
+  GetClientRect(GetDesktopWindow(), &desktop);
+  BuildBox(dialog, ScaleOfWindow(dialog), desktop);
 
   homePageLink = GetDlgItem(dialog, IDC_HOME_PAGE_LINK);
   mailLink = GetDlgItem(dialog, IDC_MAIL_LINK);
   previousHomePageProc = Subclass(homePageLink);
   previousMailProc = Subclass(mailLink);
+  return TRUE;
+}
+
+// The box was moved to a monitor of another DPI: it is laid out again for
+// that DPI, centred where the system suggests.
+INT_PTR OnDpiChanged(HWND dialog, WPARAM wParam, LPARAM lParam) {
+  ReleaseLogoBitmap();
+  DeleteFonts();
+  BuildBox(dialog, ScaleOfWindowAt(dialog, HIWORD(wParam)), *reinterpret_cast<const RECT*>(lParam));
+  InvalidateRect(dialog, nullptr, TRUE);
   return TRUE;
 }
 
@@ -169,12 +195,7 @@ INT_PTR OnDestroy() {
   Unsubclass(mailLink, previousMailProc);
   homePageLink = mailLink = nullptr;
   previousHomePageProc = previousMailProc = nullptr;
-  DeleteObject(fonts.title);
-  DeleteObject(fonts.link);
-  DeleteObject(fonts.version);
-  DeleteObject(fonts.label);
-  DeleteObject(fonts.notice);
-  fonts = {};
+  DeleteFonts();
   return TRUE;
 }
 
@@ -197,7 +218,7 @@ HFONT CreateDialogFont(int height, bool underline, int weight) {
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FF_MODERN | VARIABLE_PITCH, kFontFace);
 }
 
-INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog(dialog);
@@ -210,6 +231,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return TRUE;
       }
       return FALSE;
+    case kDpiChangedMessage:
+      return OnDpiChanged(dialog, wParam, lParam);
     case WM_DESTROY:
       return OnDestroy();
     default:

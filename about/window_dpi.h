@@ -6,6 +6,10 @@
 
 #include "about/about_layout.h"
 
+// WM_DPICHANGED, sent from Windows 8.1 on when a window moves to a monitor
+// of another DPI; the headers declare it only for newer targets.
+constexpr UINT kDpiChangedMessage = 0x02E0;
+
 // The DPI the window is drawn at: its monitor's where the system knows it,
 // the system's otherwise.
 int WindowDpi(HWND window);
@@ -13,3 +17,7 @@ int WindowDpi(HWND window);
 // The window's frame (outer size minus client size) now, and what it would
 // be at 96 DPI with the same styles.
 AboutScale ScaleOfWindow(HWND window);
+
+// The same for the window drawn at `dpi`, as when it moves to a monitor of
+// that DPI: the frame it will have there.
+AboutScale ScaleOfWindowAt(HWND window, int dpi);

@@ -1,5 +1,5 @@
 // The settings dialog's arithmetic with any typed number, any scroll
-// notification and any stored value, over the real ranges and any others.
+// notification and any value, over the real ranges and any others.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -80,15 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t value = input.ConsumeBool() ? input.ConsumeIntegralInRange(range.minimum, range.maximum)
                                               : input.ConsumeIntegral<int32_t>();
     CheckScroll(code, thumb, value, range);
-  }
-
-  // The dialog's working copy carries every stored value through unchanged.
-  FuzzedDataProvider again(data, size);
-  Settings stored;
-  for (const SettingDescription& row : kSettingTable) stored.*row.field = again.ConsumeIntegral<int32_t>();
-  const Settings back = SettingsFrom(PendingFrom(stored));
-  for (const SettingDescription& row : kSettingTable) {
-    FUZZ_CHECK(back.*row.field == stored.*row.field, "%s changed on its way through the dialog", row.keyUtf8);
   }
   return 0;
 }

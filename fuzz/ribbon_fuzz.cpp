@@ -16,11 +16,6 @@ namespace {
 // Larger than any screen; far below where a coordinate times 1024 leaves 32 bits.
 constexpr int32_t kLargestClient = 1 << 16;
 
-void Start(AnimationState& state, int32_t width, int32_t height, const Settings& stored, uint32_t seed) {
-  RandomSeed(seed);
-  StartRibbon(state, width, height, stored);
-}
-
 int32_t AnySetting(FuzzedDataProvider& input, const SettingDescription& row) {
   if (input.ConsumeBool()) return input.ConsumeIntegral<int32_t>();  // a hand-edited file
   return input.ConsumeIntegralInRange(row.minimum, row.maximum);
@@ -109,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t seed = input.ConsumeIntegral<uint32_t>();
 
   AnimationState state;
-  Start(state, client.width, client.height, stored, seed);
+  StartRibbon(state, client.width, client.height, stored, seed);
   const int32_t n = state.lineCount;
   const int32_t t = state.fineness;
   FUZZ_CHECK(n >= 1 && t >= 1 && state.trail.size() == static_cast<size_t>(n) + 1 &&
@@ -166,6 +161,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CheckTrailInside(state, client, frames);
+
+  // The seed alone decides the run, whatever the generator held before.
+  RandomSeed(~seed);
+  AnimationState again;
+  StartRibbon(again, client.width, client.height, stored, seed);
+  for (int32_t frame = 1; frame <= frames && frame <= 64; ++frame) {
+    AdvanceRibbon(again);
+    const Segment& head = Head(again);
+    const Segment& first = heads[frame];
+    FUZZ_CHECK(head.x1 == first.x1 && head.y1 == first.y1 && head.x2 == first.x2 && head.y2 == first.y2,
+               "frame %d differs between two starts with one seed", frame);
+  }
 
   // Without drift the colours stay as they started.
   if (state.headColourDrift != 1) {

@@ -16,7 +16,9 @@ namespace {
 
 bool Same(const X11Options& a, const X11Options& b) {
   return a.help == b.help && a.displayName == b.displayName && a.root == b.root && a.windowId == b.windowId &&
-         a.overrides == b.overrides && a.seed == b.seed && a.frameLimit == b.frameLimit;
+         a.underXScreenSaver == b.underXScreenSaver && a.overrides == b.overrides && a.seed == b.seed &&
+         a.frameLimit == b.frameLimit && a.version == b.version && a.showFps == b.showFps &&
+         a.delayMicroseconds == b.delayMicroseconds && a.mono == b.mono && a.visual == b.visual;
 }
 
 std::string Hex(unsigned long value) {
@@ -25,26 +27,39 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
-// Options that say the same as `options` with no environment, written the
-// other way where there are two (value attached or apart, one dash or two).
-std::vector<std::string> Spelled(const X11Options& options) {
-  std::vector<std::string> arguments;
-  if (options.help) arguments.push_back("-help");
-  if (options.root) arguments.push_back("--root");
-  if (!options.displayName.empty()) {
-    arguments.push_back("-display");
-    arguments.push_back(options.displayName);
+// Whether the option of that name (without dashes) takes a value; nothing
+// when there is no such option.
+std::optional<bool> TakesValue(const std::string& name) {
+  for (const OptionRow& row : kOptionRows) {
+    if (name == row.name) return row.valueName != nullptr;
   }
-  if (options.windowId != 0) arguments.push_back("--window-id=" + Hex(options.windowId));
-  for (size_t k = 0; k < kSettingOptions.size(); ++k) {
-    if (options.overrides[k]) {
-      arguments.push_back(std::string("--") + kSettingOptions[k].name);
-      arguments.push_back(std::to_string(*options.overrides[k]));
+  for (const SettingOption& option : kSettingOptions) {
+    if (name == option.name) return true;
+  }
+  return std::nullopt;
+}
+
+// The same arguments written the other way wherever there are two: one
+// dash for two and two for one, a value after an equals sign for one in the
+// next argument and the other way round.  Only for arguments that parsed.
+std::vector<std::string> Respelled(const std::vector<std::string>& arguments) {
+  std::vector<std::string> respelled;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool twoDashes = argument[1] == '-';
+    std::string name = argument.substr(twoDashes ? 2 : 1);
+    const std::string dashes = twoDashes ? "-" : "--";
+    const size_t equals = name.find('=');
+    if (equals != std::string::npos) {
+      respelled.push_back(dashes + name.substr(0, equals));
+      respelled.push_back(name.substr(equals + 1));
+    } else if (*TakesValue(name)) {
+      respelled.push_back(dashes + name + "=" + arguments[++i]);
+    } else {
+      respelled.push_back(dashes + name);
     }
   }
-  if (options.seed) arguments.push_back("-seed=" + std::to_string(*options.seed));
-  if (options.frameLimit) arguments.push_back("--frames=" + std::to_string(*options.frameLimit));
-  return arguments;
+  return respelled;
 }
 
 void CheckWindowId(const std::string& text) {
@@ -66,25 +81,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       pieces.back() += static_cast<char>(data[i]);
     }
   }
-  const bool environmentSet = pieces[0] != "\x01";
-  const std::string environment = pieces[0];
+  const char* environment = pieces[0] == "\x01" ? nullptr : pieces[0].c_str();
   const std::vector<std::string> arguments(pieces.begin() + 1, pieces.end());
   for (const std::string& piece : pieces) CheckWindowId(piece);
 
   X11Options options;
   std::string error;
-  const bool parsed = ParseOptions(arguments, environmentSet ? environment.c_str() : nullptr, options, error);
-  if (!parsed) {
+  if (!ParseOptions(arguments, environment, options, error)) {
     FUZZ_CHECK(!error.empty(), "a rejected command line with no reason");
     return 0;
   }
+  FUZZ_CHECK(options.windowId == 0 || ParseWindowId(Hex(options.windowId)) == options.windowId,
+             "window %lu is no X window id", options.windowId);
 
-  // What was read can be said again and reads the same.
+  // Written the other way, the arguments say the same.
   X11Options again;
   std::string againError;
-  FUZZ_CHECK(ParseOptions(Spelled(options), nullptr, again, againError), "the options' own spelling failed: %s",
-             againError.c_str());
-  FUZZ_CHECK(Same(again, options), "the options' own spelling reads differently");
+  FUZZ_CHECK(ParseOptions(Respelled(arguments), environment, again, againError),
+             "the same options written the other way failed: %s", againError.c_str());
+  FUZZ_CHECK(Same(again, options), "the same options written the other way read differently");
+
+  // An option added at the end sets its own value and nothing else.
+  std::vector<std::string> longer = arguments;
+  longer.push_back(std::string("--") + kSettingOptions[0].name + "=-17");
+  X11Options more;
+  FUZZ_CHECK(ParseOptions(longer, environment, more, againError), "a valid option at the end failed");
+  FUZZ_CHECK(more.overrides[0] == -17, "the last setting option did not count");
+  more.overrides[0] = options.overrides[0];
+  FUZZ_CHECK(Same(more, options), "a setting option changed another option");
 
   // Overrides replace exactly their own settings.
   Settings stored;
@@ -95,10 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t expected = options.overrides[k] ? *options.overrides[k] : stored.*kSettingOptions[k].field;
     FUZZ_CHECK(used.*kSettingOptions[k].field == expected, "--%s did not give its value", kSettingOptions[k].name);
   }
-  int overridden = 0;
-  for (const SettingDescription& row : kSettingTable) overridden += used.*row.field != stored.*row.field;
+  int changed = 0;
+  for (const SettingDescription& row : kSettingTable) changed += used.*row.field != stored.*row.field;
   int given = 0;
   for (const std::optional<int32_t>& o : options.overrides) given += o.has_value();
-  FUZZ_CHECK(overridden <= given, "a setting changed that no option named");
+  FUZZ_CHECK(changed <= given, "a setting changed that no option named");
   return 0;
 }

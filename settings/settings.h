@@ -41,6 +41,15 @@ constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 
 
 const SettingDescription& DescriptionOf(int32_t Settings::*field);
 
+// Two records are equal when every setting of the table is.
+inline bool operator==(const Settings& a, const Settings& b) {
+  for (const SettingDescription& d : kSettingTable) {
+    if (a.*d.field != b.*d.field) return false;
+  }
+  return true;
+}
+inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
+
 // The file, its section and the program's name.  The section and the file
 // name are the program's name; the file is always written in code page 932.
 constexpr const char* kProgramNameUtf8 = "ゆらぽん";

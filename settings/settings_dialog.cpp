@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <iterator>
+
 #include "about/about_dialog.h"
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
@@ -36,6 +38,9 @@ constexpr ChoiceControls kChoices[] = {
     {IDC_DRIFT_OFF, IDC_DRIFT_ON, &Settings::headColourDrift},
     {IDC_TAIL_BLACK, IDC_TAIL_RANDOM, &Settings::tailColourMode},
 };
+
+static_assert(std::size(kNumeric) + std::size(kChoices) == kSettingCount,
+              "every setting of the table has its controls in the dialog");
 
 // One run of the dialog at a time; both are refilled when it opens.  The
 // pending values start as the stored ones and replace them only on OK.

@@ -66,15 +66,13 @@ FileRead ReadFileBytes(const std::wstring& path, std::string& bytes) {
 
 // Writes the bytes beside the file and moves them over it in one step, so
 // that whatever stops the process leaves the old file or the new one,
-// whole.  A file of the same name left by a process that was stopped is
-// simply written over.
+// whole.  A file of that name left by a stopped write goes first, whatever
+// its attributes, so that the new file takes none of them.
 void ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
   const std::wstring beside = path + L".new";
+  SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(beside.c_str());
   HANDLE file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-    SetFileAttributesW(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
-    file = CreateFileW(beside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

@@ -43,8 +43,6 @@ ShowUninstDetails nevershow
 
 LangString MakeCurrentText ${LANG_ENGLISH} "Make ${NAME} the current screen saver"
 LangString MakeCurrentText ${LANG_JAPANESE} "${NAME} を現在のスクリーン セーバーにする"
-LangString NeedsNT ${LANG_ENGLISH} "This installer needs Windows XP or later. Copy yurapon.scr into the Windows folder instead."
-LangString NeedsNT ${LANG_JAPANESE} "このインストーラーには Windows XP 以降が必要です。yurapon.scr を Windows フォルダーにコピーしてください。"
 
 VIProductVersion "${VERSION4}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${NAME}"

@@ -10,7 +10,12 @@
 #include "about/maker_texts.h"
 #include "about_box_harness.h"
 #include "scrnsave/scrnsave.h"
+#include "support/dialog_controls.h"
+#include "support/dialog_template.h"
 #include "support/files.h"
+#include "support/input.h"
+#include "support/message_pump.h"
+#include "support/screen_capture.h"
 
 namespace {
 
@@ -137,67 +142,34 @@ class AboutBox : public ::testing::Test {
 }  // namespace
 
 TEST_F(AboutBox, TemplateHoldsTheControlsOfTheTable) {
-  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDD_ABOUT), MAKEINTRESOURCEW(5));  // RT_DIALOG
-  ASSERT_NE(found, nullptr);
-  const auto* t = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(nullptr, found)));
-  EXPECT_EQ(t->cx, 187);
-  EXPECT_EQ(t->cy, 93);
-  EXPECT_EQ(t->style & (WS_POPUP | WS_CAPTION | DS_MODALFRAME), DWORD(WS_POPUP | WS_CAPTION | DS_MODALFRAME));
-  EXPECT_EQ(t->style & WS_SYSMENU, 0u);
-  ASSERT_EQ(t->cdit, 4);
+  const DialogTemplate t = ReadDialogTemplate(nullptr, IDD_ABOUT);
+  ASSERT_TRUE(t.found);
+  EXPECT_EQ(t.cx, 187);
+  EXPECT_EQ(t.cy, 93);
+  EXPECT_EQ(t.style & (WS_POPUP | WS_CAPTION | DS_MODALFRAME), DWORD(WS_POPUP | WS_CAPTION | DS_MODALFRAME));
+  EXPECT_EQ(t.style & WS_SYSMENU, 0u);
+  EXPECT_EQ(t.menu, L"");
+  EXPECT_EQ(t.windowClass, L"") << "the standard dialog class";
+  EXPECT_EQ(t.caption, L"バージョン情報");
+  ASSERT_TRUE(t.style & DS_SETFONT);
+  EXPECT_EQ(t.points, 9);
+  EXPECT_EQ(t.face, L"ＭＳ Ｐゴシック");
+  ASSERT_EQ(t.items.size(), 4u);
 
-  const WORD* p = reinterpret_cast<const WORD*>(t + 1);
-  auto readString = [&p]() {
-    std::wstring s;
-    if (*p == 0xFFFF) {
-      s = L"#" + std::to_wstring(p[1]);
-      p += 2;
-      return s;
-    }
-    while (*p) s += static_cast<wchar_t>(*p++);
-    ++p;
-    return s;
-  };
-  EXPECT_EQ(readString(), L"");  // no menu
-  EXPECT_EQ(readString(), L"");  // standard dialog class
-  EXPECT_EQ(readString(), L"バージョン情報");
-  ASSERT_TRUE(t->style & DS_SETFONT);
-  EXPECT_EQ(*p++, 9);
-  EXPECT_EQ(readString(), L"ＭＳ Ｐゴシック");
-
-  struct Item {
-    DWORD style;
-    WORD id;
-    std::wstring kind, text;
-  };
-  std::vector<Item> items;
-  for (int i = 0; i < t->cdit; ++i) {
-    p = reinterpret_cast<const WORD*>((reinterpret_cast<uintptr_t>(p) + 3) & ~uintptr_t(3));
-    const auto* item = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
-    p = reinterpret_cast<const WORD*>(item + 1);
-    Item it{item->style, item->id, readString(), readString()};
-    p += 1 + *p / 2;  // creation data
-    items.push_back(it);
-  }
-  auto find = [&](WORD id) -> const Item* {
-    for (const Item& it : items)
-      if (it.id == id) return &it;
-    return nullptr;
-  };
-  const Item* ok = find(IDOK);
+  const DialogTemplateItem* ok = t.Item(IDOK);
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->kind, L"#128");  // button
+  EXPECT_EQ(ok->windowClass, L"#128");  // button
   EXPECT_EQ(ok->style & 0xF, DWORD(BS_DEFPUSHBUTTON));
   EXPECT_EQ(ok->text, L"OK");
-  const Item* icon = find(IDC_ABOUT_ICON);
+  const DialogTemplateItem* icon = t.Item(IDC_ABOUT_ICON);
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->kind, L"#130");  // static
+  EXPECT_EQ(icon->windowClass, L"#130");  // static
   EXPECT_EQ(icon->style & SS_TYPEMASK, DWORD(SS_ICON));
   EXPECT_EQ(icon->text, L"#105");
   for (WORD id : {WORD(IDC_HOME_PAGE_LINK), WORD(IDC_MAIL_LINK)}) {
-    const Item* link = find(id);
+    const DialogTemplateItem* link = t.Item(id);
     ASSERT_NE(link, nullptr) << id;
-    EXPECT_EQ(link->kind, L"#130") << id;
+    EXPECT_EQ(link->windowClass, L"#130") << id;
     EXPECT_TRUE(link->style & SS_NOTIFY) << id;
     EXPECT_EQ(link->text, L"Static") << id;
   }
@@ -234,7 +206,7 @@ TEST_F(AboutBox, OpensCentredAtItsMeasuredSizeWithControlsInPlace) {
   }
 
   ClickAt(CentreOnScreen(box.control(IDOK)));
-  ASSERT_TRUE(box.Finish(5000));
+  ASSERT_TRUE(box.WaitForEnd(5000));
   EXPECT_EQ(box.result(), 1);
 }
 
@@ -388,10 +360,10 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
     POINT beside = {12, 150};
     ClientToScreen(box.dialog(), &beside);
     SetCursorPos(beside.x, beside.y);
-    EXPECT_TRUE(WaitUntil([&] { return GetCursor() == arrow; })) << "arrow beside the links";
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == arrow; })) << "arrow beside the links";
     const POINT over = CentreOnScreen(link);
     SetCursorPos(over.x, over.y);
-    EXPECT_TRUE(WaitUntil([&] { return GetCursor() == hand; })) << "hand over the link";
+    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == hand; })) << "hand over the link";
   }
 }
 
@@ -459,17 +431,17 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   ASSERT_NE(box.dialog(), nullptr);
   SetFocus(box.control(IDOK));
 
-  PressKey(VK_ESCAPE);
-  EXPECT_FALSE(box.Finish(500)) << "Esc closed the box";
+  TypeKey(VK_ESCAPE);
+  EXPECT_FALSE(box.WaitForEnd(500)) << "Esc closed the box";
   PostMessageW(box.dialog(), WM_COMMAND, IDCANCEL, 0);
-  EXPECT_FALSE(box.Finish(300)) << "IDCANCEL closed the box";
+  EXPECT_FALSE(box.WaitForEnd(300)) << "IDCANCEL closed the box";
   PostMessageW(box.dialog(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(box.Finish(300)) << "WM_CLOSE closed the box";
+  EXPECT_FALSE(box.WaitForEnd(300)) << "WM_CLOSE closed the box";
   EXPECT_TRUE(IsWindowVisible(box.dialog()));
 
   // The keyboard does reach the box: Enter presses the default button, OK.
-  PressKey(VK_RETURN);
-  ASSERT_TRUE(box.Finish(5000));
+  TypeKey(VK_RETURN);
+  ASSERT_TRUE(box.WaitForEnd(5000));
   EXPECT_EQ(box.result(), 1);
 }
 

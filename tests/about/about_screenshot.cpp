@@ -9,6 +9,8 @@
 #include "about_box_harness.h"
 #include "scrnsave/scrnsave.h"
 #include "support/files.h"
+#include "support/input.h"
+#include "support/message_pump.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -21,11 +23,11 @@ int main(int argc, char** argv) {
   const POINT over = CentreOnScreen(box.control(IDC_HOME_PAGE_LINK));
   SetCursorPos(over.x, over.y);
   Sleep(300);
-  box.WaitUntilPainted();
+  box.WaitUntilPainted(box.dialog());
   RECT r;
   GetWindowRect(box.dialog(), &r);
   const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
                            std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
   if (!WriteBytes(rectFile, rect)) return 1;
-  return WaitUntil([&] { return !Exists(rectFile); }, 60000) ? 0 : 1;
+  return PumpUntil([&] { return !Exists(rectFile); }, 60000) ? 0 : 1;
 }

@@ -6,16 +6,6 @@
 
 namespace {
 
-Settings Colours(int32_t lineCount, int32_t drift, int32_t mode, int32_t change) {
-  Settings s;
-  s.lineCount = lineCount;
-  s.fineness = 100;
-  s.headColourDrift = drift;
-  s.tailColourMode = mode;
-  s.changeAmount = change;
-  return s;
-}
-
 bool IsBlack(const Segment& s) { return s.red == 0 && s.green == 0 && s.blue == 0; }
 
 }  // namespace
@@ -62,12 +52,12 @@ TEST(ColourSign, RisesUnlessAboveTheDrawAndTiesRise) {
 
 TEST(ColourInit, HeadStartsAt128OrMoreFromTheFirstThreeDraws) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Colours(4, 0, 0, 8), 1);
+  StartRibbon(state, 64, 48, Settings{4, 100, 0, 0, 8}, 1);
   EXPECT_EQ(Head(state).red, 128 + 41 % 128);
   EXPECT_EQ(Head(state).green, 128 + 18467 % 128);
   EXPECT_EQ(Head(state).blue, 128 + 6334 % 128);
   for (uint32_t seed = 0; seed < 200; ++seed) {
-    StartRibbon(state, 64, 48, Colours(4, 0, 1, 8), seed);
+    StartRibbon(state, 64, 48, Settings{4, 100, 0, 1, 8}, seed);
     for (int32_t c : {Head(state).red, Head(state).green, Head(state).blue}) {
       EXPECT_GE(c, 128);
       EXPECT_LE(c, 255);
@@ -77,7 +67,7 @@ TEST(ColourInit, HeadStartsAt128OrMoreFromTheFirstThreeDraws) {
 
 TEST(ColourInit, FadeGivesEachPositionItsFractionOfTheHead) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Colours(7, 0, 0, 8), 42);
+  StartRibbon(state, 64, 48, Settings{7, 100, 0, 0, 8}, 42);
   const Segment head = Head(state);
   for (int k = 0; k < 7; ++k) {
     EXPECT_EQ(state.trail[k].red, head.red * k / 7) << k;
@@ -90,7 +80,7 @@ TEST(ColourInit, FadeGivesEachPositionItsFractionOfTheHead) {
 TEST(ColourInit, RandomWalkNeighboursDifferByOneStepInOneComponent) {
   for (int32_t change : {1, 8, 64}) {
     AnimationState state;
-    StartRibbon(state, 64, 48, Colours(50, 0, 1, change), static_cast<uint32_t>(change));
+    StartRibbon(state, 64, 48, Settings{50, 100, 0, 1, change}, static_cast<uint32_t>(change));
     EXPECT_TRUE(IsBlack(state.trail[0]));
     for (int k = 1; k < 50; ++k) {
       const Segment& older = state.trail[k];
@@ -110,7 +100,7 @@ TEST(ColourInit, RandomWalkNeighboursDifferByOneStepInOneComponent) {
 
 TEST(ColourInit, SingleLineRandomWalkKeepsTheHeadColour) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Colours(1, 0, 1, 8), 1);
+  StartRibbon(state, 64, 48, Settings{1, 100, 0, 1, 8}, 1);
   EXPECT_TRUE(IsBlack(state.trail[0]));
   EXPECT_EQ(Head(state).red, 128 + 41 % 128);
   RandomSeed(1);
@@ -121,7 +111,7 @@ TEST(ColourDrift, OldestPositionStaysBlackInEveryModeAndStep) {
   for (int32_t mode : {0, 1, 2}) {
     for (int32_t change : {1, 3, 8, 64}) {
       AnimationState state;
-      StartRibbon(state, 64, 48, Colours(20, 1, mode, change), static_cast<uint32_t>(mode * 100 + change));
+      StartRibbon(state, 64, 48, Settings{20, 100, 1, mode, change}, static_cast<uint32_t>(mode * 100 + change));
       for (int frame = 0; frame < 2000; ++frame) {
         AdvanceRibbon(state);
         ASSERT_TRUE(IsBlack(state.trail[0])) << "mode " << mode << " change " << change << " frame " << frame;
@@ -133,7 +123,7 @@ TEST(ColourDrift, OldestPositionStaysBlackInEveryModeAndStep) {
 TEST(ColourDrift, RandomWalkWithStepOneOrTwoNeverMoves) {
   for (int32_t change : {1, 2}) {
     AnimationState state;
-    StartRibbon(state, 64, 48, Colours(30, 1, 1, change), 77);
+    StartRibbon(state, 64, 48, Settings{30, 100, 1, 1, change}, 77);
     const std::vector<Segment> start = state.trail;
     for (int frame = 0; frame < 3000; ++frame) AdvanceRibbon(state);
     for (size_t k = 0; k < start.size(); ++k) {
@@ -146,7 +136,7 @@ TEST(ColourDrift, RandomWalkWithStepOneOrTwoNeverMoves) {
 
 TEST(ColourDrift, RandomWalkWithStepThreeMovesByAtMostOneKeepingOffsets) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Colours(30, 1, 1, 3), 78);
+  StartRibbon(state, 64, 48, Settings{30, 100, 1, 1, 3}, 78);
   bool moved = false;
   for (int frame = 0; frame < 500; ++frame) {
     const std::vector<Segment> before = state.trail;
@@ -168,7 +158,7 @@ TEST(ColourDrift, RandomWalkWithStepThreeMovesByAtMostOneKeepingOffsets) {
 
 TEST(ColourDrift, FadeHeadStepsByTheChangeAmountAndMayLeaveTheRange) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Colours(10, 1, 0, 8), 5);
+  StartRibbon(state, 64, 48, Settings{10, 100, 1, 0, 8}, 5);
   int32_t lowest = 255, highest = 0;
   for (int frame = 0; frame < 20000; ++frame) {
     const Segment before = Head(state);
@@ -191,7 +181,7 @@ TEST(ColourDrift, FadeHeadStepsByTheChangeAmountAndMayLeaveTheRange) {
 TEST(ColourDrift, NoDriftKeepsColoursForTheWholeRun) {
   for (int32_t drift : {0, 2, -1}) {
     AnimationState state;
-    StartRibbon(state, 64, 48, Colours(15, drift, 1, 8), 12);
+    StartRibbon(state, 64, 48, Settings{15, 100, drift, 1, 8}, 12);
     const std::vector<Segment> start = state.trail;
     for (int frame = 0; frame < 300; ++frame) AdvanceRibbon(state);
     for (size_t k = 0; k < start.size(); ++k) EXPECT_EQ(state.trail[k].green, start[k].green);

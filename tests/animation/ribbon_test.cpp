@@ -5,16 +5,6 @@
 
 namespace {
 
-Settings Make(int32_t lineCount, int32_t fineness, int32_t drift = 0, int32_t mode = 0, int32_t change = 8) {
-  Settings s;
-  s.lineCount = lineCount;
-  s.fineness = fineness;
-  s.headColourDrift = drift;
-  s.tailColourMode = mode;
-  s.changeAmount = change;
-  return s;
-}
-
 // Whether a frame drew random numbers: reseed before it, and see whether the
 // generator still gives seed 1's first value afterwards.
 bool FrameDraws(AnimationState& state) {
@@ -27,7 +17,7 @@ bool FrameDraws(AnimationState& state) {
 
 TEST(RibbonTables, Fineness900EntriesAreTheKnownOnes) {
   AnimationState state;
-  StartRibbon(state, 640, 480, Make(150, 900), 7);
+  StartRibbon(state, 640, 480, Settings{150, 900, 0, 0, 8}, 7);
   ASSERT_EQ(state.sineTable.size(), 900u);
   struct Row { const char* what; const std::vector<int32_t>& table; int index; int32_t value; };
   const Row rows[] = {
@@ -44,7 +34,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
   // Flooring would make every negative non-integral entry one smaller; the
   // second half of the sine table must never be below −1024 nor hit it early.
   AnimationState state;
-  StartRibbon(state, 640, 480, Make(10, 900), 1);
+  StartRibbon(state, 640, 480, Settings{10, 900, 0, 0, 8}, 1);
   int negatives = 0;
   for (int i = 451; i < 900; ++i) {
     if (state.sineTable[i] < 0) ++negatives;
@@ -57,7 +47,7 @@ TEST(RibbonTables, TruncationTowardZeroNotFloor) {
 
 TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
   AnimationState state;
-  StartRibbon(state, 200, 100, Make(5, 100), 3);
+  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8}, 3);
   EXPECT_EQ(state.phaseOffset, 33);
   std::vector<int> drawingFrames;
   for (int frame = 0; frame < 303; ++frame) {
@@ -68,7 +58,7 @@ TEST(RibbonSchedule, Fineness100RedrawsBAtFrame67AndRepeatsEvery101Frames) {
 
 TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
   AnimationState state;
-  StartRibbon(state, 200, 100, Make(5, 100), 1);
+  StartRibbon(state, 200, 100, Settings{5, 100, 0, 0, 8}, 1);
   RandomSeed(1);  // draws 41, 18467: multipliers 2 and 3
   AdvanceRibbon(state);
   EXPECT_EQ(state.multiplierAX, 41 % 5 + 1);
@@ -80,7 +70,7 @@ TEST(RibbonSchedule, MultipliersComeFromTheDrawsInOrder) {
 TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
   for (int32_t fineness : {100, 101, 900, 4999}) {
     AnimationState state;
-    StartRibbon(state, 640, 481, Make(3, fineness), static_cast<uint32_t>(fineness));
+    StartRibbon(state, 640, 481, Settings{3, fineness, 0, 0, 8}, static_cast<uint32_t>(fineness));
     const int32_t t = fineness;
     const int32_t bottom = 2 * state.centreY;
     for (int cycle = 0; cycle < 2; ++cycle) {
@@ -102,7 +92,7 @@ TEST(RibbonMotion, EndPointsChangeFrequencyAtTheBottomCentre) {
 
 TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
   AnimationState state;
-  StartRibbon(state, 320, 240, Make(4, 100), 11);
+  StartRibbon(state, 320, 240, Settings{4, 100, 0, 0, 8}, 11);
   int stills = 0;
   Segment previous = Head(state);
   for (int frame = 0; frame < 101 * 3; ++frame) {
@@ -121,7 +111,7 @@ TEST(RibbonMotion, HeadStandsStillForOneFramePerCycle) {
 
 TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
   AnimationState state;
-  StartRibbon(state, 300, 200, Make(3, 100), 5);
+  StartRibbon(state, 300, 200, Settings{3, 100, 0, 0, 8}, 5);
   AdvanceRibbon(state);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(state.trail[k].x1, 0);
@@ -144,7 +134,7 @@ TEST(RibbonMotion, TrailShiftsOnePlaceEachFrameAndStartsAtOrigin) {
 TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
   for (auto [width, height] : {std::pair{101, 75}, std::pair{1, 1}, std::pair{152, 112}, std::pair{1919, 1079}}) {
     AnimationState state;
-    StartRibbon(state, width, height, Make(2, 100), static_cast<uint32_t>(width));
+    StartRibbon(state, width, height, Settings{2, 100, 0, 0, 8}, static_cast<uint32_t>(width));
     EXPECT_EQ(state.centreX, width / 2);
     EXPECT_EQ(state.centreY, height / 2);
     for (int frame = 0; frame < 500; ++frame) {
@@ -164,7 +154,7 @@ TEST(RibbonGeometry, OddSizesRoundTheCentreDownAndStayInside) {
 
 TEST(RibbonGeometry, FirstCycleEndPointBRunsTheInscribedEllipse) {
   AnimationState state;
-  StartRibbon(state, 400, 200, Make(2, 900), 9);
+  StartRibbon(state, 400, 200, Settings{2, 900, 0, 0, 8}, 9);
   AdvanceRibbon(state);
   // t = 0: B at sample phaseOffset = 300 with both multipliers 1.
   EXPECT_EQ(Head(state).x2, 200 + (state.sineTable[300] * 200) / 1024);
@@ -192,7 +182,7 @@ TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    StartRibbon(state, 202, 202, Make(3, 900), row.seed);
+    StartRibbon(state, 202, 202, Settings{3, 900, 0, 0, 8}, row.seed);
     for (int frame = 0; frame <= row.frame; ++frame) AdvanceRibbon(state);
     EXPECT_EQ(Head(state).*row.coordinate, row.expected) << row.what;
   }
@@ -201,17 +191,17 @@ TEST(RibbonGeometry, NegativeProductsDivideTowardZero) {
 TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
   struct Row { Settings stored; int32_t lineCount, fineness, changeAmount; };
   const Row rows[] = {
-      {Make(-5, 900), 1, 900, 8},
-      {Make(0, 900), 1, 900, 8},
-      {Make(2147483647, 900), 999, 900, 8},
-      {Make(150, 0), 150, 100, 8},
-      {Make(150, -1), 150, 100, 8},
-      {Make(150, 5000), 150, 4999, 8},
-      {Make(150, 2147483647), 150, 4999, 8},
-      {Make(150, 900, 1, 1, 0), 150, 900, 1},
-      {Make(150, 900, 1, 1, -3), 150, 900, 1},
-      {Make(150, 900, 1, 1, 65), 150, 900, 64},
-      {Make(999, 4999, 1, 1, 64), 999, 4999, 64},
+      {Settings{-5, 900, 0, 0, 8}, 1, 900, 8},
+      {Settings{0, 900, 0, 0, 8}, 1, 900, 8},
+      {Settings{2147483647, 900, 0, 0, 8}, 999, 900, 8},
+      {Settings{150, 0, 0, 0, 8}, 150, 100, 8},
+      {Settings{150, -1, 0, 0, 8}, 150, 100, 8},
+      {Settings{150, 5000, 0, 0, 8}, 150, 4999, 8},
+      {Settings{150, 2147483647, 0, 0, 8}, 150, 4999, 8},
+      {Settings{150, 900, 1, 1, 0}, 150, 900, 1},
+      {Settings{150, 900, 1, 1, -3}, 150, 900, 1},
+      {Settings{150, 900, 1, 1, 65}, 150, 900, 64},
+      {Settings{999, 4999, 1, 1, 64}, 999, 4999, 64},
   };
   for (const Row& row : rows) {
     AnimationState state;
@@ -227,7 +217,7 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
 
 TEST(RibbonSettings, ModesAreUsedAsStored) {
   AnimationState state;
-  StartRibbon(state, 64, 48, Make(10, 100, 2, 2, 8), 1);
+  StartRibbon(state, 64, 48, Settings{10, 100, 2, 2, 8}, 1);
   EXPECT_EQ(state.headColourDrift, 2);
   EXPECT_EQ(state.tailColourMode, 2);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -9,7 +8,9 @@
 #include "animation/saver_window.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
+#include "support/gdi_slots.h"
 #include "support/message_pump.h"
+#include "support/segment_distance.h"
 #include "support/test_window.h"
 
 namespace {
@@ -28,29 +29,6 @@ void StoreSettings(int32_t lineCount, int32_t fineness, int32_t drift, int32_t m
   settings.headColourDrift = drift;
   settings.tailColourMode = mode;
   WriteSettings();
-}
-
-double DistanceToSegment(double px, double py, const Segment& s) {
-  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  const double lengthSquared = dx * dx + dy * dy;
-  double t = lengthSquared == 0 ? 0 : ((px - s.x1) * dx + (py - s.y1) * dy) / lengthSquared;
-  t = t < 0 ? 0 : (t > 1 ? 1 : t);
-  return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
-}
-
-// The low word of a GDI handle is its slot in the process's handle table.
-// Wine reuses freed slots and refuses new objects once about 60,000 are
-// alive, so leaked objects show as more slots in use: hold `count` new pens
-// at once and report the highest slot they take (or ~0u if any failed).
-unsigned HighestSlotFor(int count) {
-  std::vector<HPEN> pens(count);
-  unsigned highest = 0;
-  for (HPEN& pen : pens) {
-    pen = CreatePen(PS_SOLID, 1, 0);
-    highest = pen == nullptr ? ~0u : std::max(highest, static_cast<unsigned>(LOWORD(reinterpret_cast<uintptr_t>(pen))));
-  }
-  for (HPEN pen : pens) DeleteObject(pen);
-  return highest;
 }
 
 class SaverWindow : public ::testing::Test {
@@ -158,21 +136,16 @@ TEST_F(SaverWindow, OddWidthKeepsEveryLineInsideTheWindow) {
 }
 
 TEST_F(SaverWindow, ThousandsOfFramesLeakNoPen) {
-  // The detector itself: 500 pens left alive push the probes 500 slots up.
-  const unsigned before = HighestSlotFor(1000);
-  std::vector<HPEN> leaked(500);
-  for (HPEN& pen : leaked) pen = CreatePen(PS_SOLID, 1, 0);
-  EXPECT_GE(HighestSlotFor(1000), before + 400) << "a leak must show";
-  for (HPEN pen : leaked) DeleteObject(pen);
+  EXPECT_GE(GdiSlotsShownByLeaking(500), 400) << "the detector must see a leak of 500";
 
   // Frames are drawn here directly rather than waited for from the timer:
   // the same pens, without 30 s of ticks.
   StoreSettings(50, 100, 1, 1);
   ASSERT_NE(Start(120, 90), nullptr);
   for (int frame = 0; frame < 20; ++frame) StepFrame();
-  const unsigned start = HighestSlotFor(1000);
+  const int start = GdiSlotsInUse();
   for (int frame = 0; frame < 3000; ++frame) StepFrame();  // 153,000 pens created and deleted
-  EXPECT_LE(HighestSlotFor(1000), start + 8);
+  EXPECT_LE(GdiSlotsInUse(), start + 8);
 }
 
 TEST_F(SaverWindow, AFrameLeavesTheOwnDcWithThePenItHadBefore) {

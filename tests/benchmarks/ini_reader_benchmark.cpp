@@ -17,22 +17,35 @@ constexpr size_t kMegabyte = 1000 * 1000;
 std::string SectionLine() { return std::string("[") + kSectionCp932 + "]\r\n"; }
 
 // The section, then one line of `size` bytes that is no key, then the keys.
+// Each file is built in place, so that peak memory is the file's size and
+// what the reader adds.
 std::string OneLongLine(size_t size) {
-  return SectionLine() + std::string(size, 'x') + "\r\n" + kSettingTable[0].keyCp932 + "=5\r\n";
+  std::string file = SectionLine();
+  file.reserve(size + 64);
+  file.append(size, 'x');
+  file.append("\r\n").append(kSettingTable[0].keyCp932).append("=5\r\n");
+  return file;
 }
 
 // The section, then the first key with its value and `size` blanks after
 // it on one line: every byte of it is looked at.
 std::string OneLongValue(size_t size) {
-  return SectionLine() + kSettingTable[0].keyCp932 + "=5" + std::string(size, ' ') + "\r\n";
+  std::string file = SectionLine();
+  file.reserve(size + 64);
+  file.append(kSettingTable[0].keyCp932).append("=5");
+  file.append(size, ' ');
+  file.append("\r\n");
+  return file;
 }
 
 // The same number of bytes as lines of 78 letters and a line end.
 std::string ShortLines(size_t size) {
   std::string file = SectionLine();
+  file.reserve(size + 64);
   const std::string line = std::string(78, 'x') + "\r\n";
   while (file.size() + line.size() <= size) file += line;
-  return file + kSettingTable[0].keyCp932 + "=5\r\n";
+  file.append(kSettingTable[0].keyCp932).append("=5\r\n");
+  return file;
 }
 
 void Read(benchmark::State& state, const std::string& file) {

@@ -2,12 +2,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "about/about_box_harness.h"
 #include "dpi/dpi_report.h"
 #include "dpi/dpi_session.h"
+#include "support/dialog_controls.h"
+#include "support/message_pump.h"
+#include "support/screen_capture.h"
 
 // The About box opened at 96, 120, 144 and 192 DPI.  Each DPI runs in a
 // child process (Wine takes the DPI at process start); the child records
@@ -17,6 +21,9 @@
 namespace {
 
 constexpr int kDpis[] = {96, 120, 144, 192};
+
+// WM_DPICHANGED, which the headers declare only for newer Windows targets.
+constexpr UINT kDpiChanged = 0x02E0;
 
 // The whole factor a picture grows by: 96 and 120 DPI draw it 1:1, 144 and
 // 192 DPI twice.
@@ -80,7 +87,7 @@ Capture CaptureWholeClient(OpenAboutBox& box) {
   whole.pixels.assign(static_cast<size_t>(whole.width) * whole.height, 0);
   for (int done = 0; done < whole.width; done += screenWidth) {
     SetWindowPos(dialog, nullptr, -done - frameLeft, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    box.WaitUntilPainted();
+    box.WaitUntilPainted(dialog);
     const Capture part = CaptureClient(dialog);
     for (int y = 0; y < whole.height; ++y) {
       for (int x = done; x < std::min(done + screenWidth, whole.width); ++x) {
@@ -89,10 +96,27 @@ Capture CaptureWholeClient(OpenAboutBox& box) {
     }
   }
   SetWindowPos(dialog, nullptr, outer.left, outer.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  box.WaitUntilPainted();
+  box.WaitUntilPainted(dialog);
   return whole;
 }
 
+// Where the box and its controls are, as the children record them.
+Boxes Placement(const OpenAboutBox& box) {
+  Boxes boxes;
+  RECT outer, client;
+  GetWindowRect(box.dialog(), &outer);
+  GetClientRect(box.dialog(), &client);
+  boxes["outer"] = outer;
+  boxes["client"] = client;
+  boxes["icon"] = ClientRectOf(box.control(IDC_ABOUT_ICON));
+  boxes["home-page-link"] = ClientRectOf(box.control(IDC_HOME_PAGE_LINK));
+  boxes["mail-link"] = ClientRectOf(box.control(IDC_MAIL_LINK));
+  boxes["ok"] = ClientRectOf(box.control(IDOK));
+  return boxes;
+}
+
+// The client area is left out: a message sent by hand does not make Wine
+// draw the frame at the new DPI, as Windows does when the box really moves.
 RECT Union(const RECT& a, const RECT& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
@@ -118,16 +142,7 @@ TEST(AboutBoxAtDpi, Records) {
 
   OpenAboutBox box;
   ASSERT_NE(box.dialog(), nullptr);
-  Boxes boxes;
-  RECT outer, client;
-  GetWindowRect(box.dialog(), &outer);
-  GetClientRect(box.dialog(), &client);
-  boxes["outer"] = outer;
-  boxes["client"] = client;
-  boxes["icon"] = ClientRectOf(box.control(IDC_ABOUT_ICON));
-  boxes["home-page-link"] = ClientRectOf(box.control(IDC_HOME_PAGE_LINK));
-  boxes["mail-link"] = ClientRectOf(box.control(IDC_MAIL_LINK));
-  boxes["ok"] = ClientRectOf(box.control(IDOK));
+  Boxes boxes = Placement(box);
 
   const Capture c = CaptureWholeClient(box);
   const COLORREF background = GetSysColor(COLOR_3DFACE);
@@ -196,6 +211,65 @@ TEST(AboutBoxDpi, EverythingInsideWithTheMarginsItHasAt96) {
   }
 }
 
+namespace {
+
+void ExpectSamePlacement(const Boxes& got, const Boxes& want, const std::string& what) {
+  auto size = [](const RECT& r) { return std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top); };
+  EXPECT_EQ(size(got.at("outer")), size(want.at("outer"))) << what << ": the box";
+  for (const char* name : {"icon", "home-page-link", "mail-link", "ok"}) {
+    const RECT g = got.at(name), w = want.at(name);
+    EXPECT_TRUE(g.left == w.left && g.top == w.top && g.right == w.right && g.bottom == w.bottom)
+        << what << ": " << name << " is (" << g.left << ", " << g.top << ")-(" << g.right << ", " << g.bottom
+        << "), opened at that DPI (" << w.left << ", " << w.top << ")-(" << w.right << ", " << w.bottom << ")";
+  }
+}
+
+// The centre of a rectangle.
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+}  // namespace
+
+// Moved to a monitor of 192 DPI and back, the box is laid out as if it had
+// been opened there: the same as a box opened by a process at 192 DPI, and
+// the same as at first on the way back, centred where the system suggests.
+TEST(AboutBoxDpi, MovedToAnotherDpiItIsLaidOutForThatDpi) {
+  if (ChildDpi() != 0) GTEST_SKIP();
+  HDC screen = GetDC(nullptr);
+  const int ownDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(ownDpi, 96) << "the prefix is not at 96 DPI";
+
+  const std::wstring report = TempFile(L"yurapon-about-dpi.txt");
+  ASSERT_EQ(RunChildAt(192, "AboutBoxAtDpi.*", report), 0u);
+  const Boxes at192 = ReadReport(report);
+  DeleteFileW(report.c_str());
+  ASSERT_FALSE(at192.empty());
+
+  OpenAboutBox box;
+  ASSERT_NE(box.dialog(), nullptr);
+  const Boxes at96 = Placement(box);
+
+  // The system suggests a rectangle at the new DPI; the box centres itself on it.
+  RECT suggested = at96.at("outer");
+  suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
+  suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
+  SendMessageW(box.dialog(), kDpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  box.WaitUntilPainted(box.dialog());
+  const Boxes moved = Placement(box);
+  ExpectSamePlacement(moved, at192, "moved to 192 DPI");
+  const POINT c = Centre(moved.at("outer")), s = Centre(suggested);
+  EXPECT_LE(std::abs(c.x - s.x), 1);
+  EXPECT_LE(std::abs(c.y - s.y), 1);
+
+  RECT back = at96.at("outer");
+  SendMessageW(box.dialog(), kDpiChanged, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+  box.WaitUntilPainted(box.dialog());
+  const Boxes returned = Placement(box);
+  ExpectSamePlacement(returned, at96, "back at 96 DPI");
+  EXPECT_EQ(returned.at("outer").left, at96.at("outer").left);
+  EXPECT_EQ(returned.at("outer").top, at96.at("outer").top);
+}
+
 // For docs/: shows the box at the prefix's DPI and writes its outer
 // rectangle to YURAPON_DPI_SCREENSHOT, then waits until the caller has taken
 // the picture and deleted the file.
@@ -208,5 +282,5 @@ TEST(AboutBoxScreenshot, AtThisDpi) {
   GetWindowRect(box.dialog(), &r);
   Boxes boxes = {{"outer", r}};
   WriteReport(Widen(path), boxes);
-  EXPECT_TRUE(WaitUntil([&] { return !Exists(Widen(path)); }, 30000));
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(Widen(path)); }, 30000));
 }

@@ -8,6 +8,7 @@
 #include "dpi/dpi_session.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "support/input.h"
 #include "support/saver_process.h"
 #include "support/settings_files.h"
 
@@ -113,11 +114,7 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   EXPECT_GE(reached.right - reached.left, client.right * 3 / 4);
   EXPECT_GE(reached.bottom - reached.top, client.bottom * 3 / 4);
 
-  INPUT keys[2] = {};
-  keys[0].type = keys[1].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof keys[0]);
+  TypeKey(VK_ESCAPE);
   EXPECT_EQ(saver.WaitForExit(3000), 0u);
   RemoveAllSettings();
 }

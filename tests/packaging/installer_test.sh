@@ -6,6 +6,8 @@
 # user's settings is gone.
 set -euo pipefail
 setup=${1:?usage: installer_test.sh SETUP SCR E2E_TEST}
+# SCR: the saver this prefix's Windows should get, the 64-bit one in a
+# 64-bit prefix, the 32-bit one in a 32-bit prefix.
 scr=$2 e2e=$3
 : "${WINEPREFIX:?}"
 run() { "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@"; }
@@ -23,21 +25,22 @@ has_key() { run reg query "$1" /reg:64 >/dev/null 2>&1; }
 # Waits up to 30 s for a shell condition.
 wait_for() { for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 
-# In a 64-bit prefix Windows lists screen savers from the native System32,
-# which Wine keeps in system32; SysWOW64 is the 32-bit view of it.
+# Windows lists screen savers from the native System32, which Wine keeps in
+# system32; in a 64-bit prefix SysWOW64 is the 32-bit programs' view of it.
 system32=$WINEPREFIX/drive_c/windows/system32
+syswow64=$WINEPREFIX/drive_c/windows/syswow64
 installed=$system32/yurapon.scr
 settings_dir=$(run cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 settings_unix=$(run winepath -u "$settings_dir\\ゆらぽん" 2>/dev/null)
-rm -f "$installed" "$WINEPREFIX/drive_c/windows/syswow64/yurapon.scr"
+rm -f "$installed" "$syswow64/yurapon.scr"
 run reg delete "$desktop" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
 
 # The installer asks to run as administrator, so Wine starts it apart and
 # returns at once: wait for what it leaves.
 run "$setup" /S /CURRENT
 wait_for '[ -f "$installed" ] && [ -n "$(value "$desktop" SCRNSAVE.EXE)" ]' || fail "no yurapon.scr in System32"
-cmp -s "$installed" "$scr" || fail "System32's yurapon.scr is not the 64-bit saver"
-[ ! -e "$WINEPREFIX/drive_c/windows/syswow64/yurapon.scr" ] || fail "the saver went to SysWOW64"
+cmp -s "$installed" "$scr" || fail "System32's yurapon.scr is not $(basename "$scr")"
+[ ! -e "$syswow64/yurapon.scr" ] || fail "the saver went to SysWOW64"
 [ "$(value "$key" DisplayName)" = "ゆらぽん" ] || fail "uninstall entry: DisplayName is '$(value "$key" DisplayName)'"
 [ "$(value "$key" DisplayVersion)" = "$YURAPON_VERSION" ] || fail "uninstall entry: DisplayVersion is '$(value "$key" DisplayVersion)'"
 [ -n "$(value "$key" Publisher)" ] || fail "uninstall entry: no Publisher"

@@ -5,8 +5,10 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "support/files.h"
+#include "support/input.h"
 #include "support/message_pump.h"
 #include "support/saver_process.h"
+#include "support/screen_capture.h"
 #include "support/test_window.h"
 
 namespace {
@@ -20,21 +22,6 @@ RECT Screen() {
 POINT Centre() {
   const RECT s = Screen();
   return {(s.left + s.right) / 2, (s.top + s.bottom) / 2};
-}
-
-void Send(DWORD mouseFlags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = mouseFlags;
-  SendInput(1, &input, sizeof input);
-}
-
-void PressKey(WORD key) {
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-  inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, inputs, sizeof inputs[0]);
 }
 
 // Runs the saver with the settings record's values stored, and keeps the
@@ -105,7 +92,7 @@ TEST_F(SaverEndToEnd, CoversTheScreenTopmostAndDrawsWithinASecond) {
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_TRUE(DrawsWithin(1000)) << "nothing drawn " << (GetTickCount() - shown) << " ms after the window appeared";
-  PressKey(VK_SPACE);
+  TypeKey(VK_SPACE);
   EXPECT_EQ(saver.WaitForExit(3000), 0u);
 }
 
@@ -124,10 +111,10 @@ TEST_F(SaverEndToEnd, SmallMouseJitterKeepsItAndRealTravelClosesIt) {
 TEST_F(SaverEndToEnd, EachInputClosesIt) {
   struct Row { const char* what; void (*act)(); };
   const Row rows[] = {
-      {"key", [] { PressKey('A'); }},
-      {"left button", [] { Send(MOUSEEVENTF_LEFTDOWN); Send(MOUSEEVENTF_LEFTUP); }},
-      {"right button", [] { Send(MOUSEEVENTF_RIGHTDOWN); Send(MOUSEEVENTF_RIGHTUP); }},
-      {"middle button", [] { Send(MOUSEEVENTF_MIDDLEDOWN); Send(MOUSEEVENTF_MIDDLEUP); }},
+      {"key", [] { TypeKey('A'); }},
+      {"left button", [] { SendMouseEvent(MOUSEEVENTF_LEFTDOWN); SendMouseEvent(MOUSEEVENTF_LEFTUP); }},
+      {"right button", [] { SendMouseEvent(MOUSEEVENTF_RIGHTDOWN); SendMouseEvent(MOUSEEVENTF_RIGHTUP); }},
+      {"middle button", [] { SendMouseEvent(MOUSEEVENTF_MIDDLEDOWN); SendMouseEvent(MOUSEEVENTF_MIDDLEUP); }},
   };
   for (const Row& row : rows) {
     SaverProcess saver(L"/s");
@@ -195,7 +182,7 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
     // Still animating ten pictures on: neither ended nor stuck.
     EXPECT_TRUE(DrawsWithin(1000) && KeepsDrawing(10) && saver.Running()) << row.what;
     ASSERT_TRUE(ReadyForInput(window)) << row.what;
-    PressKey(VK_ESCAPE);
+    TypeKey(VK_ESCAPE);
     EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
     EXPECT_EQ(ReadBytes(SettingsWritePath()), bytes) << row.what << ": the saver must not touch the file";
   }
@@ -237,11 +224,11 @@ TEST_F(SaverEndToEnd, PreviewFillsItsParentIgnoresInputAndEndsWithIt) {
   POINT inside = {250, 250};
   SetCursorPos(inside.x, inside.y);
   SetCursorPos(inside.x + 40, inside.y + 30);
-  Send(MOUSEEVENTF_LEFTDOWN);
-  Send(MOUSEEVENTF_LEFTUP);
-  Send(MOUSEEVENTF_RIGHTDOWN);
-  Send(MOUSEEVENTF_RIGHTUP);
-  PressKey('A');
+  SendMouseEvent(MOUSEEVENTF_LEFTDOWN);
+  SendMouseEvent(MOUSEEVENTF_LEFTUP);
+  SendMouseEvent(MOUSEEVENTF_RIGHTDOWN);
+  SendMouseEvent(MOUSEEVENTF_RIGHTUP);
+  TypeKey('A');
   PostMessageW(preview, WM_KEYDOWN, 'B', 0);
   PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
 

@@ -152,16 +152,6 @@ std::string Fixture(const char* name) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-Settings Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  Settings s;
-  s.lineCount = a;
-  s.fineness = b;
-  s.headColourDrift = c;
-  s.tailColourMode = d;
-  s.changeAmount = e;
-  return s;
-}
-
 void ExpectSameSettings(const Settings& got, const Settings& expected, const std::string& what) {
   EXPECT_EQ(got.lineCount, expected.lineCount) << what;
   EXPECT_EQ(got.fineness, expected.fineness) << what;
@@ -173,7 +163,7 @@ void ExpectSameSettings(const Settings& got, const Settings& expected, const std
 TEST(WriteSettingsText, ANewFileIsTheBytesTheWindowsBuildWrote) {
   const std::string fixture = Fixture("windows-written.ini");
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(WriteSettingsText("", Values(123, 456, 0, 0, 9)), fixture);
+  EXPECT_EQ(WriteSettingsText("", Settings{123, 456, 0, 0, 9}), fixture);
 }
 
 struct WriteCase {
@@ -226,13 +216,13 @@ const WriteCase kWriteCases[] = {
 
 TEST(WriteSettingsText, OnlyTheFiveKeysLinesChange) {
   for (const WriteCase& row : kWriteCases) {
-    EXPECT_EQ(WriteSettingsText(row.before, Values(123, 456, 0, 0, 9)), row.after) << row.what;
+    EXPECT_EQ(WriteSettingsText(row.before, Settings{123, 456, 0, 0, 9}), row.after) << row.what;
   }
 }
 
 TEST(WriteSettingsText, WhatIsWrittenReadsBackAndWritingItAgainChangesNothing) {
-  const Settings values[] = {Values(150, 900, 1, 1, 8), Values(-5, 0, 2, -1, 0),
-                             Values(2147483647, -2147483647 - 1, 7, 2, 65), Values(999, 4999, 0, 1, 64)};
+  const Settings values[] = {Settings{150, 900, 1, 1, 8}, Settings{-5, 0, 2, -1, 0},
+                             Settings{2147483647, -2147483647 - 1, 7, 2, 65}, Settings{999, 4999, 0, 1, 64}};
   for (const WriteCase& row : kWriteCases) {
     for (const Settings& value : values) {
       const std::string written = WriteSettingsText(row.before, value);
@@ -246,7 +236,7 @@ TEST(WriteSettingsText, ReadingAndWritingAgreeOnWhichLineIsAKey) {
   // A hand-edited look-alike of 先頭色 is neither read nor overwritten.
   const std::string file = kSection + "\r\n" + kHeadLookalike + "=0\r\n";
   EXPECT_EQ(ReadSettingsText(file).headColourDrift, 1);
-  const std::string written = WriteSettingsText(file, Values(150, 900, 0, 1, 8));
+  const std::string written = WriteSettingsText(file, Settings{150, 900, 0, 1, 8});
   EXPECT_EQ(written.find(kSection + "\r\n" + kHeadLookalike + "=0\r\n"), 0u);
   EXPECT_NE(written.find(kHead + "=0\r\n"), std::string::npos);
 }

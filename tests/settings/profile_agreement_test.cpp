@@ -62,17 +62,12 @@ const Row kRows[] = {
     {"a look-alike of 線の数 with FC as DC", "[ゆらぽん]\r\n", kAgree, "", "\x90\xdc\x82\xcc\x90\x94=5\r\n"},
     {"an ideographic space before a value", "[ゆらぽん]\r\n線の数=　7\r\n", kRead932 | kRead1252,
      "the reader takes the ideographic space (81 40) for a blank, as it always has; Wine's profile functions do not"},
+    {"an ideographic space before a key", "[ゆらぽん]\r\n　線の数=7\r\n", kRead932 | kRead1252 | kWrite932 | kWrite1252,
+     "the same blank: the reader finds the key, Wine's profile functions see another"},
+    {"an ideographic space after a value", "[ゆらぽん]\r\n線の数=7　\r\n", kAgree, ""},
 };
 
-const Settings kWritten = [] {
-  Settings s;
-  s.lineCount = 123;
-  s.fineness = 456;
-  s.headColourDrift = 0;
-  s.tailColourMode = 0;
-  s.changeAmount = 9;
-  return s;
-}();
+const Settings kWritten{123, 456, 0, 0, 9};
 
 class ProfileAgreement : public ::testing::Test {
  protected:

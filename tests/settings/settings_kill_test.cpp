@@ -43,6 +43,9 @@ class SettingsKill : public ::testing::Test {
     CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
   }
   void TearDown() override {
+    // Whatever a failed run left read-only must not outlive it.
+    SetFileAttributesW(SettingsWritePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW((SettingsWritePath() + L".new").c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW((SettingsWritePath() + L".new").c_str());
     RemoveAllSettings();
   }
@@ -106,14 +109,11 @@ TEST_F(SettingsKill, AFileLeftBesideByAStoppedWriteDoesNotStopTheNextOne) {
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), Cp932(kBefore)));
     ASSERT_TRUE(WriteBytes(beside, std::string(3000, 'j')));
     SetFileAttributesW(beside.c_str(), attributes);
-    settings.lineCount = 7;
-    settings.fineness = 4999;
-    settings.headColourDrift = 1;
-    settings.tailColourMode = 1;
-    settings.changeAmount = 64;
+    settings = Settings{7, 4999, 1, 1, 64};
     WriteSettings();
     EXPECT_EQ(ReadBytes(SettingsWritePath()), Cp932(kAfter)) << attributes;
     EXPECT_FALSE(Exists(beside)) << attributes;
+    EXPECT_EQ(GetFileAttributesW(SettingsWritePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << attributes;
   }
 }
 

@@ -6,32 +6,11 @@
 #include "settings/settings_store.h"
 #include "support/files.h"
 #include "support/settings_files.h"
+#include "support/settings_printer.h"
 
 namespace {
 
-Settings Values(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  Settings s;
-  s.lineCount = a;
-  s.fineness = b;
-  s.headColourDrift = c;
-  s.tailColourMode = d;
-  s.changeAmount = e;
-  return s;
-}
-
-void ExpectSettings(const Settings& expected, const char* what) {
-  EXPECT_EQ(settings.lineCount, expected.lineCount) << what;
-  EXPECT_EQ(settings.fineness, expected.fineness) << what;
-  EXPECT_EQ(settings.headColourDrift, expected.headColourDrift) << what;
-  EXPECT_EQ(settings.tailColourMode, expected.tailColourMode) << what;
-  EXPECT_EQ(settings.changeAmount, expected.changeAmount) << what;
-}
-
-class SettingsStore : public ::testing::Test {
- protected:
-  void SetUp() override { RemoveAllSettings(); }
-  void TearDown() override { RemoveAllSettings(); }
-};
+class SettingsStore : public WithoutSettingsFiles {};
 
 }  // namespace
 
@@ -41,9 +20,9 @@ TEST(SettingsStoreLocale, TheTestRunsInTheCodePageItWasAskedFor) {
 }
 
 TEST_F(SettingsStore, NoFileAnywhereGivesTheDefaultsAndCreatesNothing) {
-  settings = Values(1, 2, 3, 4, 5);
+  settings = Settings{1, 2, 3, 4, 5};
   ReadSettings();
-  ExpectSettings(Values(150, 900, 1, 1, 8), "defaults");
+  EXPECT_EQ(settings, (Settings{150, 900, 1, 1, 8})) << "defaults";
   EXPECT_FALSE(Exists(SettingsWritePath()));
   EXPECT_FALSE(Exists(DirectoryOf(SettingsWritePath())));
   EXPECT_FALSE(Exists(LegacySettingsPath()));
@@ -56,7 +35,7 @@ TEST_F(SettingsStore, TheFileLivesInTheUsersApplicationData) {
 }
 
 TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
-  settings = Values(123, 456, 0, 0, 9);
+  settings = Settings{123, 456, 0, 0, 9};
   WriteSettings();
   const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
   ASSERT_FALSE(fixture.empty());
@@ -65,15 +44,15 @@ TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
 
   settings = Settings{};
   ReadSettings();
-  ExpectSettings(Values(123, 456, 0, 0, 9), "read back");
+  EXPECT_EQ(settings, (Settings{123, 456, 0, 0, 9})) << "read back";
 }
 
 TEST_F(SettingsStore, ValuesRoundTripWhateverTheyAre) {
   const Settings rows[] = {
-      Values(150, 900, 1, 1, 8),
-      Values(-5, 0, 2, -1, 0),
-      Values(2147483647, -2147483647 - 1, 7, 2, 65),
-      Values(999, 4999, 0, 1, 64),
+      Settings{150, 900, 1, 1, 8},
+      Settings{-5, 0, 2, -1, 0},
+      Settings{2147483647, -2147483647 - 1, 7, 2, 65},
+      Settings{999, 4999, 0, 1, 64},
   };
   for (const Settings& row : rows) {
     settings = row;
@@ -81,7 +60,7 @@ TEST_F(SettingsStore, ValuesRoundTripWhateverTheyAre) {
     const std::string written = ReadBytes(SettingsWritePath());
     settings = Settings{};
     ReadSettings();
-    ExpectSettings(row, "round trip");
+    EXPECT_EQ(settings, row) << "round trip";
     WriteSettings();
     EXPECT_EQ(ReadBytes(SettingsWritePath()), written) << "writing what was read changes nothing";
   }
@@ -100,7 +79,7 @@ TEST_F(SettingsStore, EveryWriteStoresAllFiveKeys) {
 TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) {
   ASSERT_TRUE(WriteBytes(LegacySettingsPath(), ReadBytes(SourceFile("tests/fixtures/windows-written.ini"))));
   ReadSettings();
-  ExpectSettings(Values(123, 456, 0, 0, 9), "from the Windows directory");
+  EXPECT_EQ(settings, (Settings{123, 456, 0, 0, 9})) << "from the Windows directory";
   EXPECT_FALSE(Exists(SettingsWritePath())) << "reading creates nothing";
 
   settings.lineCount = 77;
@@ -110,7 +89,7 @@ TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) 
       << "the old file is left as it was";
   settings = Settings{};
   ReadSettings();
-  ExpectSettings(Values(77, 456, 0, 0, 9), "from the user's file");
+  EXPECT_EQ(settings, (Settings{77, 456, 0, 0, 9})) << "from the user's file";
 }
 
 TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
@@ -123,14 +102,42 @@ TEST_F(SettingsStore, HandEditedFilesReadWithoutHarm) {
       {"binary garbage", std::string("\x00\xff\xfe[\x82\xe4]\x90=\n\r\x01", 14)},
       {"one 1 MB line", Cp932("[ゆらぽん]\r\n線の数=") + std::string(1 << 20, '9')},
   };
-  const Settings expected[] = {Values(150, 900, 1, 1, 3), Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8),
-                               Values(150, 900, 1, 1, 8), Values(150, 900, 1, 1, 8)};
+  const Settings expected[] = {Settings{150, 900, 1, 1, 3}, Settings{150, 900, 1, 1, 8}, Settings{150, 900, 1, 1, 8},
+                               Settings{150, 900, 1, 1, 8}, Settings{150, 900, 1, 1, 8}};
   CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
   for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), rows[i].bytes));
-    settings = Values(1, 2, 3, 4, 5);
+    settings = Settings{1, 2, 3, 4, 5};
     ReadSettings();
-    if (i < sizeof expected / sizeof expected[0]) ExpectSettings(expected[i], rows[i].what);
+    if (i < sizeof expected / sizeof expected[0]) {
+      EXPECT_EQ(settings, expected[i]) << rows[i].what;
+    }
     EXPECT_EQ(settings.fineness, 900) << rows[i].what;
   }
+}
+
+TEST_F(SettingsStore, KeysAreTheSameBytesInEveryCodePage) {
+  // 90 E6 93 AA 90 66 looks like 先頭色 (90 E6 93 AA 90 46) to a reader
+  // that takes the last byte for a letter; it is another key, for reading
+  // and for writing, whatever the system's code page.
+  const std::string lookalike = Cp932("[ゆらぽん]\r\n") + "\x90\xe6\x93\xaa\x90\x66=0\r\n";
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), lookalike));
+  ReadSettings();
+  EXPECT_EQ(settings.headColourDrift, 1);
+  WriteSettings();
+  EXPECT_EQ(ReadBytes(SettingsWritePath()),
+            lookalike + Cp932("線の数=150\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"));
+}
+
+TEST_F(SettingsStore, AFileTooLargeToReadIsNeitherReadNorReplaced) {
+  const std::string large = Cp932("[ゆらぽん]\r\n線の数=5\r\n") + std::string(16 << 20, 'x');
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), large));
+  ReadSettings();
+  EXPECT_EQ(settings.lineCount, 150);
+  settings.lineCount = 77;
+  WriteSettings();
+  EXPECT_TRUE(ReadBytes(SettingsWritePath()) == large) << "the file was changed";
+  EXPECT_FALSE(Exists(SettingsWritePath() + L".new"));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "support/settings_printer.h"
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -63,4 +64,18 @@ TEST(SettingsClamp, OnlyTheThreeNumbersAreClamped) {
   EXPECT_EQ(used.headColourDrift, 7);
   EXPECT_EQ(used.tailColourMode, -2);
   EXPECT_EQ(stored.lineCount, -1) << "the stored record keeps its value";
+}
+
+TEST(SettingsRecord, EqualOnlyWhenEverySettingIs) {
+  const Settings base{150, 900, 1, 1, 8};
+  EXPECT_EQ(base, Settings{});
+  const Settings differing[] = {
+      {151, 900, 1, 1, 8}, {150, 901, 1, 1, 8}, {150, 900, 0, 1, 8}, {150, 900, 1, 0, 8}, {150, 900, 1, 1, 9},
+  };
+  for (const Settings& other : differing) {
+    EXPECT_FALSE(base == other) << ::testing::PrintToString(other);
+    EXPECT_TRUE(base != other) << ::testing::PrintToString(other);
+  }
+  EXPECT_EQ(::testing::PrintToString(Settings{-7, 5000, 7, 2, 65}), "{線の数=-7, 細かさ=5000, 先頭色=7, 最後尾色=2, 変化量=65}")
+      << "a failure names every setting by its key";
 }

@@ -11,18 +11,8 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   HANDLE begun = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[1]);
   if (begun == nullptr) return 2;
-  Settings first;
-  first.lineCount = 123;
-  first.fineness = 456;
-  first.headColourDrift = 0;
-  first.tailColourMode = 0;
-  first.changeAmount = 9;
-  Settings second;
-  second.lineCount = 7;
-  second.fineness = 4999;
-  second.headColourDrift = 1;
-  second.tailColourMode = 1;
-  second.changeAmount = 64;
+  const Settings first{123, 456, 0, 0, 9};
+  const Settings second{7, 4999, 1, 1, 64};
   SetEvent(begun);
   for (;;) {
     settings = second;

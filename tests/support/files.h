@@ -35,6 +35,13 @@ inline std::wstring Widen(const std::string& utf8) {
   return wide;
 }
 
+inline std::string Utf8(const std::wstring& wide) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(length > 0 ? length - 1 : 0, '\0');
+  if (length > 1) WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &bytes[0], length, nullptr, nullptr);
+  return bytes;
+}
+
 // The code page 932 bytes of UTF-8 text, so that fixtures can be written
 // readably in the tests and compared with files byte for byte.
 inline std::string Cp932(const std::string& utf8) {

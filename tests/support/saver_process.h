@@ -82,31 +82,3 @@ class SaverProcess {
   PROCESS_INFORMATION info_ = {};
   bool started_ = false;
 };
-
-// Counts the pixels of a screen rectangle that are not black.
-inline int LitPixels(const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  int lit = 0;
-  const DWORD* pixel = static_cast<const DWORD*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    if ((pixel[i] & 0xFFFFFF) != 0) ++lit;
-  }
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return lit;
-}

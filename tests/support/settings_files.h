@@ -1,6 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include "scrnsave/scrnsave.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "support/files.h"
@@ -13,3 +15,14 @@ inline void RemoveAllSettings() {
   DeleteFileW(LegacySettingsPath().c_str());
   settings = Settings{};
 }
+
+// A test that starts and ends with no settings file anywhere, on this
+// program's own resources.
+class WithoutSettingsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hMainInstance = GetModuleHandleW(nullptr);
+    RemoveAllSettings();
+  }
+  void TearDown() override { RemoveAllSettings(); }
+};

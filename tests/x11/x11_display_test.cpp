@@ -57,7 +57,7 @@ class X11Display : public ::testing::Test {
  protected:
   void SetUp() override {
     display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the Xvfb that on-xvfb starts";
+    ASSERT_NE(display, nullptr) << "the test needs the Xvfb that scripts/with-xvfb starts";
     root = DefaultRootWindow(display);
     // The root of a fresh server need not be black; ours must be, to show
     // that nothing is drawn outside the window under test.

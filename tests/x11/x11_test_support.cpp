@@ -22,6 +22,7 @@
 #include <time.h>
 
 #include "animation/colours.h"
+#include "support/segment_distance.h"
 
 extern char** environ;
 
@@ -75,15 +76,6 @@ int Occurrences(const std::string& text, const std::string& what) {
   int count = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
   return count;
-}
-
-double DistanceToSegment(double px, double py, const Segment& s) {
-  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 == 0 ? 0 : ((px - s.x1) * dx + (py - s.y1) * dy) / length2;
-  t = std::max(0.0, std::min(1.0, t));
-  const double cx = s.x1 + t * dx - px, cy = s.y1 + t * dy - py;
-  return std::sqrt(cx * cx + cy * cy);
 }
 
 }  // namespace

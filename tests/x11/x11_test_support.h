@@ -90,7 +90,7 @@ void SleepSeconds(double seconds);
 
 // The test's X server stopped (SIGSTOP) for the life of this object, as a
 // server that no longer answers; continued at its end.  The server is the
-// process on-xvfb names in YURAPON_XVFB_PID.  Nothing may talk to the
+// process scripts/with-xvfb names in YURAPON_XVFB_PID.  Nothing may talk to the
 // display meanwhile.
 struct StoppedServer {
   pid_t pid = 0;  // 0 when the server is not known; `stopped` is then false
