@@ -10,7 +10,6 @@
 #include "scrnsave/scrnsave.h"
 #include "support/files.h"
 #include "support/input.h"
-#include "support/message_pump.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
   const POINT over = CentreOnScreen(box.control(IDC_HOME_PAGE_LINK));
   SetCursorPos(over.x, over.y);
   Sleep(300);
-  box.WaitUntilPainted(box.dialog());
+  box.WaitUntilPainted();
   RECT r;
   GetWindowRect(box.dialog(), &r);
   const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "settings/settings_store.h"
+#include "support/saver_process.h"
 #include "support/screen_capture.h"
 
 namespace {
