@@ -254,7 +254,7 @@ TEST(AboutBoxDpi, MovedToAnotherDpiItIsLaidOutForThatDpi) {
   suggested.right = suggested.left + 2 * (suggested.right - suggested.left);
   suggested.bottom = suggested.top + 2 * (suggested.bottom - suggested.top);
   SendMessageW(box.dialog(), kDpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
-  box.WaitUntilPainted(box.dialog());
+  box.WaitUntilPainted();
   const Boxes moved = Placement(box);
   ExpectSamePlacement(moved, at192, "moved to 192 DPI");
   const POINT c = Centre(moved.at("outer")), s = Centre(suggested);
@@ -263,7 +263,7 @@ TEST(AboutBoxDpi, MovedToAnotherDpiItIsLaidOutForThatDpi) {
 
   RECT back = at96.at("outer");
   SendMessageW(box.dialog(), kDpiChanged, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
-  box.WaitUntilPainted(box.dialog());
+  box.WaitUntilPainted();
   const Boxes returned = Placement(box);
   ExpectSamePlacement(returned, at96, "back at 96 DPI");
   EXPECT_EQ(returned.at("outer").left, at96.at("outer").left);
