@@ -7,6 +7,10 @@
 set -euo pipefail
 probe_exe=$1
 work=$2
+# A test of a build's second Wine session runs on that session's display.
+if [ -n "${YURAPON_DISPLAY_FILE:-}" ]; then
+  export DISPLAY=:$(tr -dc 0-9 <"$YURAPON_DISPLAY_FILE")
+fi
 : "${YURAPON_SCR_UNIX:?}" "${YURAPON_SOURCE_DIR:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
 mkdir -p "$work"
 rm -f "$work"/*.png
