@@ -34,6 +34,9 @@ class OpenAboutBox : public ModalDialogRun {
   HWND dialog() const { return dialog_; }
   HWND control(int id) const { return GetDlgItem(dialog_, id); }
 
+  using ModalDialogRun::WaitUntilPainted;
+  void WaitUntilPainted() const { WaitUntilPainted(dialog_); }
+
  private:
   HWND dialog_;
 };

@@ -9,6 +9,7 @@
 #include "about_box_harness.h"
 #include "scrnsave/scrnsave.h"
 #include "support/files.h"
+#include "support/input.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
   const std::string rect = std::to_string(r.left) + " " + std::to_string(r.top) + " " +
                            std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + "\n";
   if (!WriteBytes(rectFile, rect)) return 1;
-  return WaitUntil([&] { return !Exists(rectFile); }, 60000) ? 0 : 1;
+  return PumpUntil([&] { return !Exists(rectFile); }, 60000) ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "dpi/dpi_report.h"
 #include "dpi/dpi_session.h"
@@ -10,6 +9,7 @@
 #include "settings/settings_store.h"
 #include "support/input.h"
 #include "support/saver_process.h"
+#include "support/screen_capture.h"
 #include "support/settings_files.h"
 
 // The saver at 192 DPI: its window covers the whole screen in physical
@@ -17,45 +17,15 @@
 
 namespace {
 
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<bool> lit;
-  bool at(int x, int y) const { return lit[static_cast<size_t>(y) * width + x]; }
-};
-
-Frame Grab(const RECT& area) {
-  Frame f;
-  f.width = area.right - area.left;
-  f.height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = f.width;
-  info.bmiHeader.biHeight = -f.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, f.width, f.height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const DWORD* p = static_cast<const DWORD*>(bits);
-  f.lit.resize(static_cast<size_t>(f.width) * f.height);
-  for (size_t i = 0; i < f.lit.size(); ++i) f.lit[i] = (p[i] & 0xFFFFFF) != 0;
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return f;
-}
-
 // A line one pixel wide never fills a 2 x 2 square; one drawn twice as
 // wide fills them all along its length.
-int LitSquares(const Frame& f) {
+bool Lit(const Capture& f, int x, int y) { return f.at(x, y) != RGB(0, 0, 0); }
+
+int LitSquares(const Capture& f) {
   int squares = 0;
   for (int y = 0; y + 1 < f.height; ++y)
-    for (int x = 0; x + 1 < f.width; ++x) squares += f.at(x, y) && f.at(x + 1, y) && f.at(x, y + 1) && f.at(x + 1, y + 1);
+    for (int x = 0; x + 1 < f.width; ++x)
+      squares += Lit(f, x, y) && Lit(f, x + 1, y) && Lit(f, x, y + 1) && Lit(f, x + 1, y + 1);
   return squares;
 }
 
@@ -95,12 +65,12 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < 4000 &&
          (reached.right - reached.left < client.right * 3 / 4 || reached.bottom - reached.top < client.bottom * 3 / 4)) {
-    const Frame f = Grab(outer);
+    const Capture f = CaptureArea(nullptr, outer);
     ++frames;
     squares += LitSquares(f);
     for (int y = 0; y < f.height; ++y) {
       for (int x = 0; x < f.width; ++x) {
-        if (!f.at(x, y)) continue;
+        if (!Lit(f, x, y)) continue;
         ++litPixels;
         reached = {std::min<LONG>(reached.left, x), std::min<LONG>(reached.top, y), std::max<LONG>(reached.right, x + 1),
                    std::max<LONG>(reached.bottom, y + 1)};

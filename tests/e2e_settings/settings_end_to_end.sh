@@ -7,6 +7,10 @@
 set -euo pipefail
 probe_exe=$1
 work=$2
+# A test of a build's second Wine session runs on that session's display.
+if [ -n "${YURAPON_DISPLAY_FILE:-}" ]; then
+  export DISPLAY=:$(tr -dc 0-9 <"$YURAPON_DISPLAY_FILE")
+fi
 : "${YURAPON_SCR_UNIX:?}" "${YURAPON_SOURCE_DIR:?}" "${WINEPREFIX:?}" "${DISPLAY:?}"
 mkdir -p "$work"
 rm -f "$work"/*.png
@@ -38,9 +42,13 @@ fail() {
 }
 step() { echo "--- $*"; }
 
+# Programs left running by a failed step are ended with every process they
+# started: each runs in a session of its own, so one signal reaches them all
+# and none keeps ctest waiting on its output.
 pids=()
+start_in_background() { setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@" & }
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 
@@ -82,7 +90,7 @@ type_into() {
 }
 
 open_dialog() {
-  wine_run "$YURAPON_SCR_UNIX" /c &
+  start_in_background "$YURAPON_SCR_UNIX" /c
   dialog_pid=$!
   pids+=("$dialog_pid")
   probe wait-settings 30000 || fail "the settings dialog did not appear"
@@ -99,7 +107,7 @@ lit_pixels() {
 # mouse.
 saver_lit_pixels() {
   local shot=$work/saver-$1.png
-  wine_run "$YURAPON_SCR_UNIX" /s &
+  start_in_background "$YURAPON_SCR_UNIX" /s
   local pid=$!
   pids+=("$pid")
   probe wait-drawn "$2" "$3" 15000 || fail "the saver with $1 lines did not draw"

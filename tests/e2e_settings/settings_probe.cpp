@@ -27,6 +27,7 @@
 
 #include "settings/settings_store.h"
 #include "support/saver_process.h"
+#include "support/screen_capture.h"
 
 namespace {
 

@@ -68,8 +68,19 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+    // Under a heavily loaded Wine a start now and then fails outright; that
+    // says nothing about the store, so it is tried again a few times.
+    bool started = false;
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+      started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process) != FALSE;
+      if (!started) {
+        startError = GetLastError();
+        Sleep(100);
+      }
+    }
+    ASSERT_TRUE(started) << "the writer would not start, error " << startError;
     const int delay = delayMs(random);
     ASSERT_EQ(WaitForSingleObject(begun, 30000), WAIT_OBJECT_0) << "the writer did not start";
     Sleep(static_cast<DWORD>(delay));  // the moment to stop it, not a wait for anything
