@@ -22,14 +22,15 @@ struct SettingDescription {
   int32_t minimum;  // the range the settings dialog enforces
   int32_t maximum;
   int32_t pageStep;  // scroll-bar page; 0 for the two modes, which have no bar
+  const char* optionName;  // the Linux program's command-line option, without dashes
 };
 
 inline constexpr std::array kSettingTable{
-    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32},
-    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128},
-    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0},
-    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0},
-    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4},
+    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines"},
+    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128, "fineness"},
+    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0, "drift"},
+    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0, "tail"},
+    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change"},
 };
 
 // How many settings there are, for anything that holds one item per setting.
