@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "resources/resource.h"
+
 // The persisted settings; the table below describes each.
 struct Settings {
   int32_t lineCount = 150;
@@ -22,14 +24,24 @@ struct SettingDescription {
   int32_t minimum;  // the range the settings dialog enforces
   int32_t maximum;
   int32_t pageStep;  // scroll-bar page; 0 for the two modes, which have no bar
+  const char* optionName;  // the Linux program's command-line option, without dashes
+  // The settings dialog's controls: for a number its edit box and its bar,
+  // for a mode the buttons for 0 and for 1.
+  int firstControlId;
+  int secondControlId;
 };
 
 inline constexpr std::array kSettingTable{
-    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32},
-    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128},
-    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0},
-    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0},
-    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4},
+    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines",
+                       IDC_LINE_COUNT_EDIT, IDC_LINE_COUNT_BAR},
+    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128, "fineness",
+                       IDC_FINENESS_EDIT, IDC_FINENESS_BAR},
+    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0, "drift",
+                       IDC_DRIFT_OFF, IDC_DRIFT_ON},
+    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0, "tail",
+                       IDC_TAIL_BLACK, IDC_TAIL_RANDOM},
+    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change",
+                       IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR},
 };
 
 // How many settings there are, for anything that holds one item per setting.

@@ -1,6 +1,7 @@
 #include <windows.h>
 
-#include <iterator>
+#include <array>
+#include <cstddef>
 
 #include "about/about_dialog.h"
 #include "resources/resource.h"
@@ -12,35 +13,49 @@
 
 namespace {
 
-// The three numeric settings share one pattern: an edit box, a bar beside
-// it, and the range and page step of the settings table.
+// The numeric settings share one pattern: an edit box, a bar beside it, and
+// the range and page step of the settings table.
 struct NumericControls {
   int editId;
   int barId;
   int32_t Settings::*field;
 };
 
-constexpr NumericControls kNumeric[] = {
-    {IDC_LINE_COUNT_EDIT, IDC_LINE_COUNT_BAR, &Settings::lineCount},
-    {IDC_FINENESS_EDIT, IDC_FINENESS_BAR, &Settings::fineness},
-    {IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR, &Settings::changeAmount},
-};
-constexpr int kNumericCount = sizeof kNumeric / sizeof kNumeric[0];
-
-// The two modes: a pair of radio buttons each, for 0 and 1.
+// The modes: a pair of radio buttons each, for 0 and 1.
 struct ChoiceControls {
   int offId;
   int onId;
   int32_t Settings::*field;
 };
 
-constexpr ChoiceControls kChoices[] = {
-    {IDC_DRIFT_OFF, IDC_DRIFT_ON, &Settings::headColourDrift},
-    {IDC_TAIL_BLACK, IDC_TAIL_RANDOM, &Settings::tailColourMode},
-};
+constexpr std::size_t CountNumbers() {
+  std::size_t count = 0;
+  for (const SettingDescription& row : kSettingTable) count += IsNumber(row) ? 1 : 0;
+  return count;
+}
+constexpr int kNumericCount = static_cast<int>(CountNumbers());
+constexpr std::size_t kChoiceCount = kSettingCount - kNumericCount;
 
-static_assert(std::size(kNumeric) + std::size(kChoices) == kSettingCount,
-              "every setting of the table has its controls in the dialog");
+// Every setting of the table gets the controls the table names, in the
+// table's order.
+constexpr std::array<NumericControls, kNumericCount> NumericOfTable() {
+  std::array<NumericControls, kNumericCount> controls{};
+  std::size_t i = 0;
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+  }
+  return controls;
+}
+constexpr std::array<ChoiceControls, kChoiceCount> ChoicesOfTable() {
+  std::array<ChoiceControls, kChoiceCount> controls{};
+  std::size_t i = 0;
+  for (const SettingDescription& row : kSettingTable) {
+    if (!IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+  }
+  return controls;
+}
+constexpr std::array<NumericControls, kNumericCount> kNumeric = NumericOfTable();
+constexpr std::array<ChoiceControls, kChoiceCount> kChoices = ChoicesOfTable();
 
 // One run of the dialog at a time; both are refilled when it opens.  The
 // pending values start as the stored ones and replace them only on OK.

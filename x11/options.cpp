@@ -5,14 +5,6 @@
 #include <climits>
 #include <cstdlib>
 
-const std::array<SettingOption, kSettingCount> kSettingOptions = {{
-    {"lines", &Settings::lineCount},
-    {"fineness", &Settings::fineness},
-    {"drift", &Settings::headColourDrift},
-    {"tail", &Settings::tailColourMode},
-    {"change", &Settings::changeAmount},
-}};
-
 namespace {
 
 bool AllDigits(const std::string& text, size_t from, int base) {

@@ -10,12 +10,18 @@
 
 #include "settings/settings.h"
 
-// One option per setting, in the order of the settings table.
+// One option per setting, in the order of the settings table, which names it.
 struct SettingOption {
   const char* name;  // without dashes
   int32_t Settings::*field;
 };
-extern const std::array<SettingOption, kSettingCount> kSettingOptions;
+
+constexpr std::array<SettingOption, kSettingCount> SettingOptionsOfTable() {
+  std::array<SettingOption, kSettingCount> options{};
+  for (std::size_t i = 0; i < kSettingCount; ++i) options[i] = {kSettingTable[i].optionName, kSettingTable[i].field};
+  return options;
+}
+inline constexpr std::array<SettingOption, kSettingCount> kSettingOptions = SettingOptionsOfTable();
 
 // Between frames, as the Windows saver's 10 ms timer.
 constexpr int32_t kDefaultDelayMicroseconds = 10000;
