@@ -36,10 +36,10 @@ int32_t ReadProfileInt(const std::string& fileBytes, const std::string& section,
 std::string WriteProfileString(const std::string& fileBytes, const std::string& section, const std::string& key,
                                const std::string& value);
 
-// The five settings from a profile file's bytes (section and keys in code
+// The settings from a profile file's bytes (section and keys in code
 // page 932), each key's default where it gives none.
 Settings ReadSettingsText(const std::string& fileBytes);
 
-// The file's bytes with the five values stored in table order, each as
+// The file's bytes with the settings' values stored in table order, each as
 // "%d" formats it, as WriteProfileString stores them one after the other.
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values);

@@ -24,10 +24,8 @@ TextSize MeasureText(HWND control, const wchar_t* text, int length) {
 
 // What a control draws beside its text: a radio button's circle and the gap
 // after it, a group box's frame and the gaps around its caption.
-int Decoration(HWND control, int averageCharWidth) {
-  wchar_t className[16] = L"";
-  GetClassNameW(control, className, 16);
-  if (std::wstring(className) != L"Button") return 0;
+int Decoration(HWND control, const std::wstring& kind, int averageCharWidth) {
+  if (kind != L"Button") return 0;
   switch (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) {
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
@@ -50,7 +48,7 @@ BOOL CALLBACK WidenLabel(HWND control, LPARAM) {
   const int length = GetWindowTextW(control, text, 128);
   if (length <= 0) return TRUE;
   const TextSize size = MeasureText(control, text, length);
-  const int needed = size.extent.cx + Decoration(control, size.averageCharWidth);
+  const int needed = size.extent.cx + Decoration(control, kind, size.averageCharWidth);
   RECT r;
   GetWindowRect(control, &r);
   if (r.right - r.left >= needed) return TRUE;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "settings/ini_file.h"
+#include "support/settings_printer.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ TEST(ReadSettingsFile, AFileOfExactlyTheLimitIsRead) {
 }
 
 TEST(ReadSettingsFile, ReadsTheFileTheWindowsBuildWrites) {
-  const Settings read = ReadSettingsFile(YURAPON_FIXTURE_DIR "/windows-written.ini");
-  EXPECT_EQ(read.lineCount, 123);
-  EXPECT_EQ(read.fineness, 456);
-  EXPECT_EQ(read.headColourDrift, 0);
-  EXPECT_EQ(read.tailColourMode, 0);
-  EXPECT_EQ(read.changeAmount, 9);
+  EXPECT_EQ(ReadSettingsFile(YURAPON_FIXTURE_DIR "/windows-written.ini"), (Settings{123, 456, 0, 0, 9}));
 }
 
 TEST(ReadSettingsFile, MissingFileGivesTheDefaultsQuietly) {
