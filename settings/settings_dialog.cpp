@@ -71,6 +71,11 @@ Settings shownAtOpen;
 // message comes once the dialog is on the screen behind it.
 constexpr UINT kTellFileUnreadable = WM_APP + 1;
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void Tell(HWND dialog, const std::wstring& text) {
   MessageBoxW(dialog, text.c_str(), kStoreMessageCaption, MB_OK | MB_ICONWARNING);
 }
@@ -150,7 +155,8 @@ void OnOk(HWND dialog) {
   if (fileUnreadableAtOpen) {
     if (ReadSettings() == SettingsFileRead::Unreadable) {
       settings = before;
-      Tell(dialog, StoreFailureMessage({StoreStep::Read, 0}, SettingsReadPath()));
+      Tell(dialog, StoreFailureMessage({IsFolder(SettingsReadPath()) ? StoreStep::IsFolder : StoreStep::Read, 0},
+                                       SettingsReadPath()));
       return;
     }
     stored = settings;
@@ -214,7 +220,10 @@ INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wP
       OnScroll(dialog, wParam, reinterpret_cast<HWND>(lParam));
       return FALSE;
     case kTellFileUnreadable:
-      Tell(dialog, UnreadableAtOpenMessage(SettingsReadPath()));
+      // The dialog manager shows a dialog only once its queue is empty.
+      ShowWindow(dialog, SW_SHOW);
+      UpdateWindow(dialog);
+      Tell(dialog, UnreadableAtOpenMessage(SettingsReadPath(), IsFolder(SettingsReadPath())));
       return TRUE;
     default:
       return FALSE;

@@ -16,6 +16,13 @@ std::wstring Reason(const StoreResult& result) {
       return L"設定ファイルが読み取り専用になっています。";
     case StoreStep::IsFolder:
       return L"設定ファイルと同じ名前のフォルダーがあります。";
+    case StoreStep::Move:
+      // The new file was written in the folder, so it is the old file
+      // that may not be replaced: in use, or protected.
+      if (result.error == ERROR_ACCESS_DENIED || result.error == ERROR_SHARING_VIOLATION) {
+        return L"ほかのプログラムが設定ファイルを使っているか、置き換えが許可されていません。";
+      }
+      break;
     default:
       break;
   }
@@ -38,8 +45,10 @@ std::wstring Reason(const StoreResult& result) {
 
 }  // namespace
 
-std::wstring UnreadableAtOpenMessage(const std::wstring& path) {
-  return L"設定ファイルを読めませんでした。ほかのプログラムが使っているかもしれません。\n" + path +
+std::wstring UnreadableAtOpenMessage(const std::wstring& path, bool isFolder) {
+  const std::wstring why = isFolder ? L"設定ファイルと同じ名前のフォルダーがあります。"
+                                    : L"ほかのプログラムが使っているかもしれません。";
+  return L"設定ファイルを読めませんでした。" + why + L"\n" + path +
          L"\n\n表示しているのは既定の値です。OK を押すと、変更した項目だけを保存します。";
 }
 

@@ -9,8 +9,9 @@
 // The caption of every such message: the program's name.
 extern const wchar_t* const kStoreMessageCaption;
 
-// The file at `path` is there but could not be read when the dialog opened.
-std::wstring UnreadableAtOpenMessage(const std::wstring& path);
+// The file at `path` is there but could not be read when the dialog opened
+// (or is a folder).
+std::wstring UnreadableAtOpenMessage(const std::wstring& path, bool isFolder);
 
 // OK could not store the values in the file at `path`.
 std::wstring StoreFailureMessage(const StoreResult& result, const std::wstring& path);
