@@ -353,3 +353,18 @@ TEST_F(SettingsStoreFailure, ALinkIsWrittenThroughToItsTarget) {
   EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
   EXPECT_TRUE(RemoveSymbolicLink(SettingsWritePath())) << "the link would not go";
 }
+
+TEST_F(SettingsStoreFailure, AHardLinkedFileIsReplacedWholeAndTheOtherNameKeepsTheOldFile) {
+  // Replacing the file in one step cannot keep a hard link; writing in
+  // place could leave a torn file.  The link goes, and both files are whole.
+  target_ = DirectoryOf(DirectoryOf(SettingsWritePath())) + L"\\yurapon-hard-link.ini";
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), kOld));
+  ASSERT_TRUE(CreateHardLinkW(target_.c_str(), SettingsWritePath().c_str(), nullptr)) << GetLastError();
+  settings = kNew;
+  EXPECT_TRUE(WriteSettings().stored());
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings, kNew);
+  EXPECT_EQ(ReadBytes(target_), kOld);
+  EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
+}
