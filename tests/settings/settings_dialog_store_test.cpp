@@ -88,6 +88,11 @@ class SettingsDialogStore : public SettingsDialog {
   HANDLE held_ = INVALID_HANDLE_VALUE;
 };
 
+HANDLE WINAPI DeniedOpen(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
 BOOL WINAPI DiskFullWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
   *written = 0;
   SetLastError(ERROR_DISK_FULL);
@@ -152,6 +157,9 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
        [](SettingsDialogStore&) { RemoveDirectoryW(SettingsWritePath().c_str()); }, L"フォルダー", true, true},
       {"the file held open by another program", [](SettingsDialogStore& test) { test.Hold(FILE_SHARE_READ); },
        [](SettingsDialogStore& test) { test.Release(); }, L"ほかのプログラム", false, false},
+      {"a folder that may not be written in", [](SettingsDialogStore&) { settingsStoreSteps.open = DeniedOpen; },
+       [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"フォルダーに書き込めません", false,
+       false},
       {"a full disk", [](SettingsDialogStore&) { settingsStoreSteps.write = DiskFullWrite; },
        [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"ディスクの空きが足りません", true,
        false},
