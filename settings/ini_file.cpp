@@ -41,6 +41,7 @@ size_t Utf8SequenceLength(unsigned char c) {
 size_t CharLength(const Text& text, size_t at) {
   const std::string& bytes = text.bytes;
   const unsigned char c = static_cast<unsigned char>(bytes[at]);
+  if (c < 0x80) return 1;
   if (text.code == Code::Cp932) {
     return IsLeadByte(c) && at + 1 < bytes.size() && bytes[at + 1] != text.lineEnd ? 2 : 1;
   }
@@ -56,11 +57,12 @@ size_t CharLength(const Text& text, size_t at) {
 // and the ideographic space (81 40 in code page 932, E3 80 80 in UTF-8).
 bool IsBlank(const Text& text, size_t at, size_t length) {
   const std::string& bytes = text.bytes;
+  if (length == 1) {
+    const unsigned char b = static_cast<unsigned char>(bytes[at]);
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x1a;
+  }
   if (length == 2) return text.code == Code::Cp932 && bytes[at] == '\x81' && bytes[at + 1] == '\x40';
-  if (length == 3) return bytes.compare(at, 3, "\xe3\x80\x80") == 0;
-  if (length != 1) return false;
-  const unsigned char b = static_cast<unsigned char>(bytes[at]);
-  return b == ' ' || (b >= '\t' && b <= '\r') || b == 0x1a;
+  return length == 3 && bytes.compare(at, 3, "\xe3\x80\x80") == 0;
 }
 
 bool IsByte(const Text& text, size_t at, size_t length, char byte) { return length == 1 && text.bytes[at] == byte; }
