@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const Settings settings =
-      WithOverrides(options.underXScreenSaver ? Settings{} : ReadSettingsFile(SettingsFilePath()), options);
+      WithOverrides(SettingsFileCounts(options) ? ReadSettingsFile(SettingsFilePath()) : Settings{}, options);
   const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, options.seed);
 
   SaverLayerOptions layer;
