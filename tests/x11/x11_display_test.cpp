@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -667,9 +669,23 @@ TEST_F(X11Display, UnderASaverWithoutASettingsPageTheFileCountsWhenAsked) {
     std::vector<std::string> arguments;
     Settings expected;
   };
+  // The arguments MATE's saver passes: those of the desktop entry's Exec.
+  std::vector<std::string> entry;
+  {
+    std::ifstream in(YURAPON_FIXTURE_DIR "/../../packaging/debian/yurapon.desktop.in");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("Exec=", 0) != 0) continue;
+      std::istringstream words(line.substr(5));
+      std::string word;
+      words >> word;  // the program
+      while (words >> word) entry.push_back(word);
+    }
+  }
+  ASSERT_FALSE(entry.empty()) << "no arguments on the desktop entry's Exec line";
   const Row rows[] = {
-      {"the file", {"--root", "--use-settings-file"}, {123, 456, 0, 0, 9}},
-      {"--lines over the file", {"--root", "--use-settings-file", "--lines", "20"}, {20, 456, 0, 0, 9}},
+      {"the desktop entry's arguments", entry, {123, 456, 0, 0, 9}},
+      {"--lines over the file", Join(entry, {"--lines", "20"}), {20, 456, 0, 0, 9}},
   };
   for (const Row& row : rows) {
     Child child = RunFrames(row.arguments, 50, environment);
