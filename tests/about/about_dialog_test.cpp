@@ -12,6 +12,7 @@
 #include "scrnsave/scrnsave.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_template.h"
+#include "support/delivered_input.h"
 #include "support/files.h"
 #include "support/input.h"
 #include "support/message_pump.h"
@@ -205,8 +206,7 @@ TEST_F(AboutBox, OpensCentredAtItsMeasuredSizeWithControlsInPlace) {
         << id;
   }
 
-  ClickAt(CentreOnScreen(box.control(IDOK)));
-  ASSERT_TRUE(box.WaitForEnd(5000));
+  ASSERT_TRUE(ClickCentreUntil("a click on OK, until the box ends", box.control(IDOK), [&] { return box.finished(); }));
   EXPECT_EQ(box.result(), 1);
 }
 
@@ -349,7 +349,10 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
     // Park the pointer off the box, and let the box take any mouse message
     // still on its way, so that only the message sent here sets the cursor.
     SetCursorPos(0, 0);
-    Sleep(100);
+    EXPECT_TRUE(PumpUntil([&] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == 0 && now.y == 0;
+    })) << "the pointer parked at 0, 0";
     SendMessageW(box.dialog(), WM_NULL, 0, 0);
     SetCursor(arrow);
     EXPECT_EQ(SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
@@ -359,11 +362,11 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
     // And with the real pointer: the hand over the link, the arrow beside it.
     POINT beside = {12, 150};
     ClientToScreen(box.dialog(), &beside);
-    SetCursorPos(beside.x, beside.y);
-    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == arrow; })) << "arrow beside the links";
+    EXPECT_TRUE(DeliverInput("the pointer beside the links, until the arrow shows", box.dialog(), &beside,
+                             [&] { MovePointerTo(beside); }, [&] { return GetCursor() == arrow; }));
     const POINT over = CentreOnScreen(link);
-    SetCursorPos(over.x, over.y);
-    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == hand; })) << "hand over the link";
+    EXPECT_TRUE(DeliverInput("the pointer over the link, until the hand shows", link, &over,
+                             [&] { MovePointerTo(over); }, [&] { return GetCursor() == hand; }));
   }
 }
 
@@ -396,24 +399,19 @@ TEST_F(AboutBox, ClickingALinkOpensItsTargetThroughTheShell) {
   setValue(L"Browsers", Widen("\"" + recorder + "\" \"" + browserLog + "\""));
   setValue(L"Mailers", Widen("\"" + recorder + "\" \"" + mailerLog + "\""));
 
-  auto waitForFile = [](const std::wstring& path) {
-    const DWORD start = GetTickCount();
-    std::string text;
-    while (GetTickCount() - start < 15000) {
-      text = ReadBytes(path);
-      if (!text.empty() && text.back() == '\n') break;
-      Sleep(50);
-    }
-    return text;
-  };
-
   {
     OpenAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
-    ClickAt(CentreOnScreen(box.control(IDC_HOME_PAGE_LINK)));
-    EXPECT_EQ(waitForFile(windowsPath(browserLog)), "https://www.example.com/yurapon/\n");
-    ClickAt(CentreOnScreen(box.control(IDC_MAIL_LINK)));
-    EXPECT_EQ(waitForFile(windowsPath(mailerLog)), "mailto:yurapon@example.com\n");
+    auto recorded = [](const std::wstring& path) {
+      const std::string text = ReadBytes(path);
+      return !text.empty() && text.back() == '\n';
+    };
+    EXPECT_TRUE(ClickCentreUntil("a click on the home-page link, until the browser is asked",
+                                 box.control(IDC_HOME_PAGE_LINK), [&] { return recorded(windowsPath(browserLog)); }));
+    EXPECT_EQ(ReadBytes(windowsPath(browserLog)), "https://www.example.com/yurapon/\n");
+    EXPECT_TRUE(ClickCentreUntil("a click on the mail link, until the mailer is asked", box.control(IDC_MAIL_LINK),
+                                 [&] { return recorded(windowsPath(mailerLog)); }));
+    EXPECT_EQ(ReadBytes(windowsPath(mailerLog)), "mailto:yurapon@example.com\n");
     EXPECT_FALSE(box.finished());
   }
   // The mail link went to the mailer only, the web address to the browser only.
@@ -431,7 +429,8 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   ASSERT_NE(box.dialog(), nullptr);
   SetFocus(box.control(IDOK));
 
-  TypeKey(VK_ESCAPE);
+  // Enter below arrives only after Esc, so a lost Esc fails the test there.
+  ASSERT_TRUE(SendWhenReady("Esc", box.control(IDOK), nullptr, [] { TypeKey(VK_ESCAPE); }));
   EXPECT_FALSE(box.WaitForEnd(500)) << "Esc closed the box";
   PostMessageW(box.dialog(), WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(box.WaitForEnd(300)) << "IDCANCEL closed the box";
@@ -440,8 +439,7 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   EXPECT_TRUE(IsWindowVisible(box.dialog()));
 
   // The keyboard does reach the box: Enter presses the default button, OK.
-  TypeKey(VK_RETURN);
-  ASSERT_TRUE(box.WaitForEnd(5000));
+  ASSERT_TRUE(TypeKeyUntil("Enter, until the box ends", box.control(IDOK), VK_RETURN, [&] { return box.finished(); }));
   EXPECT_EQ(box.result(), 1);
 }
 

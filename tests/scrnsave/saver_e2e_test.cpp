@@ -4,6 +4,7 @@
 
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "support/delivered_input.h"
 #include "support/files.h"
 #include "support/input.h"
 #include "support/message_pump.h"
@@ -92,8 +93,8 @@ TEST_F(SaverEndToEnd, CoversTheScreenTopmostAndDrawsWithinASecond) {
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_TRUE(DrawsWithin(1000)) << "nothing drawn " << (GetTickCount() - shown) << " ms after the window appeared";
-  TypeKey(VK_SPACE);
-  EXPECT_EQ(saver.WaitForExit(3000), 0u);
+  EXPECT_TRUE(TypeKeyUntil("Space, until the saver ends", window, VK_SPACE, [&] { return !saver.Running(); }));
+  EXPECT_EQ(saver.WaitForExit(0), 0u);
 }
 
 TEST_F(SaverEndToEnd, SmallMouseJitterKeepsItAndRealTravelClosesIt) {
@@ -101,11 +102,15 @@ TEST_F(SaverEndToEnd, SmallMouseJitterKeepsItAndRealTravelClosesIt) {
   HWND window = StartSaver(saver);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(DrawsWithin(1000));
+  ASSERT_TRUE(ReadyForInput(window));
   const POINT c = Centre();
-  SetCursorPos(c.x + 2, c.y + 1);  // 3 pixels of travel
+  const POINT jitter = {c.x + 2, c.y + 1};  // 3 pixels of travel
+  ASSERT_TRUE(SendWhenReady("a 3-pixel move", window, &jitter, [&] { MovePointerTo(jitter); }));
   EXPECT_TRUE(KeepsDrawing(3) && IsWindow(window) && saver.Running()) << "a 3-pixel move must not close the saver";
-  SetCursorPos(c.x + 10, c.y);
-  EXPECT_EQ(saver.WaitForExit(3000), 0u) << "a 10-pixel move closes the saver with exit code 0";
+  const POINT travel = {c.x + 10, c.y};
+  EXPECT_TRUE(DeliverInput("a 10-pixel move, until the saver ends", window, &travel, [&] { MovePointerTo(travel); },
+                           [&] { return !saver.Running(); }));
+  EXPECT_EQ(saver.WaitForExit(0), 0u) << "a 10-pixel move closes the saver with exit code 0";
 }
 
 TEST_F(SaverEndToEnd, EachInputClosesIt) {
@@ -121,8 +126,9 @@ TEST_F(SaverEndToEnd, EachInputClosesIt) {
     HWND window = StartSaver(saver);
     ASSERT_NE(window, nullptr) << row.what;
     ASSERT_TRUE(ReadyForInput(window)) << row.what;
-    row.act();
-    EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
+    EXPECT_TRUE(DeliverInput(std::string(row.what) + ", until the saver ends", window, nullptr, row.act,
+                             [&] { return !saver.Running(); }));
+    EXPECT_EQ(saver.WaitForExit(0), 0u) << row.what;
   }
 }
 
@@ -182,8 +188,9 @@ TEST_F(SaverEndToEnd, HandEditedSettingsNeverStopTheAnimation) {
     // Still animating ten pictures on: neither ended nor stuck.
     EXPECT_TRUE(DrawsWithin(1000) && KeepsDrawing(10) && saver.Running()) << row.what;
     ASSERT_TRUE(ReadyForInput(window)) << row.what;
-    TypeKey(VK_ESCAPE);
-    EXPECT_EQ(saver.WaitForExit(3000), 0u) << row.what;
+    EXPECT_TRUE(TypeKeyUntil("Esc, until the saver ends", window, VK_ESCAPE, [&] { return !saver.Running(); }))
+        << row.what;
+    EXPECT_EQ(saver.WaitForExit(0), 0u) << row.what;
     EXPECT_EQ(ReadBytes(SettingsWritePath()), bytes) << row.what << ": the saver must not touch the file";
   }
 }
@@ -221,14 +228,19 @@ TEST_F(SaverEndToEnd, PreviewFillsItsParentIgnoresInputAndEndsWithIt) {
   EXPECT_TRUE(saver.SaverWindows().empty()) << "the preview makes no top-level window";
 
   // Input over the preview never closes it.
-  POINT inside = {250, 250};
-  SetCursorPos(inside.x, inside.y);
-  SetCursorPos(inside.x + 40, inside.y + 30);
-  SendMouseEvent(MOUSEEVENTF_LEFTDOWN);
-  SendMouseEvent(MOUSEEVENTF_LEFTUP);
-  SendMouseEvent(MOUSEEVENTF_RIGHTDOWN);
-  SendMouseEvent(MOUSEEVENTF_RIGHTUP);
-  TypeKey('A');
+  // The host is the test's own window: it is brought up so that the input
+  // reaches the preview in it.
+  SetForegroundWindow(host);
+  const POINT inside = {250, 250}, further = {290, 280};
+  ASSERT_TRUE(SendWhenReady("travel, clicks and a key over the preview", preview, &inside, [&] {
+    MovePointerTo(inside);
+    MovePointerTo(further);
+    SendMouseEvent(MOUSEEVENTF_LEFTDOWN);
+    SendMouseEvent(MOUSEEVENTF_LEFTUP);
+    SendMouseEvent(MOUSEEVENTF_RIGHTDOWN);
+    SendMouseEvent(MOUSEEVENTF_RIGHTUP);
+    TypeKey('A');
+  }));
   PostMessageW(preview, WM_KEYDOWN, 'B', 0);
   PostMessageW(preview, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
 

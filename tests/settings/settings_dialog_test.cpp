@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "settings_dialog_harness.h"
+#include "support/delivered_input.h"
 #include "support/dialog_controls.h"
 #include "support/files.h"
 #include "support/input.h"
@@ -36,14 +37,14 @@ std::string StoredFile() { return ReadBytes(SettingsWritePath()); }
 // from the button's press to its release.
 void ClickTrough(HWND dialog, POINT where) {
   const std::wstring before = ControlText(dialog, IDC_FINENESS_EDIT);
-  ClickAt(where);
   auto barHoldsThePointer = [dialog] {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
   };
-  EXPECT_TRUE(PumpUntil([&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }))
-      << "the click in the trough was not handled";
+  EXPECT_TRUE(ClickUntil("a click in the fineness bar's trough, until the box changes and the bar lets go",
+                         GetDlgItem(dialog, IDC_FINENESS_BAR), where,
+                         [&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }));
 }
 
 }  // namespace
