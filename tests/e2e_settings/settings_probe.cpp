@@ -92,6 +92,14 @@ bool Active() {
   return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
 }
 
+// The About box is in front and its thread answers.
+bool AboutActive() {
+  HWND about = About();
+  DWORD_PTR ignored;
+  return about != nullptr && GetForegroundWindow() == about &&
+         SendMessageTimeoutW(about, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+}
+
 bool WaitUntil(bool (*condition)(), DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (!condition()) {
@@ -148,6 +156,18 @@ int main(int argc, char** argv) {
   if (command == "wait-settings") return WaitFor(SettingsDialog, true, ms) ? 0 : 1;
   if (command == "wait-no-settings") return WaitFor(SettingsDialog, false, ms) ? 0 : 1;
   if (command == "wait-active") return WaitUntil(Active, ms) ? 0 : 1;
+  if (command == "wait-about-active") return WaitUntil(AboutActive, ms) ? 0 : 1;
+  if (command == "focus") {
+    HWND dialog = SettingsDialog();
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (dialog == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread) ||
+        thread.hwndFocus == nullptr) {
+      return 1;
+    }
+    std::printf("%d\n", GetDlgCtrlID(thread.hwndFocus));
+    return 0;
+  }
   if (command == "wait-drawn" && argc == 5) {
     return WaitDrawn(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4]))) ? 0 : 1;
   }
