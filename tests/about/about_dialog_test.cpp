@@ -429,14 +429,35 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   ASSERT_NE(box.dialog(), nullptr);
   SetFocus(box.control(IDOK));
 
-  // Enter below arrives only after Esc, so a lost Esc fails the test there.
-  ASSERT_TRUE(SendWhenReady("Esc", box.control(IDOK), nullptr, [] { TypeKey(VK_ESCAPE); }));
-  EXPECT_FALSE(box.WaitForEnd(500)) << "Esc closed the box";
-  PostMessageW(box.dialog(), WM_COMMAND, IDCANCEL, 0);
-  EXPECT_FALSE(box.WaitForEnd(300)) << "IDCANCEL closed the box";
-  PostMessageW(box.dialog(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(box.WaitForEnd(300)) << "WM_CLOSE closed the box";
+  // Each way of closing that must not close it is followed by something the
+  // box does visibly and only after it: input by input, a posted message by
+  // a posted message.  The box is still open once that shows, or never was.
+  HWND ok = box.control(IDOK), link = box.control(IDC_HOME_PAGE_LINK);
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  const HCURSOR hand = LoadCursorW(hMainInstance, MAKEINTRESOURCEW(IDCUR_LINK));
+  POINT beside = {12, 150};
+  ClientToScreen(box.dialog(), &beside);
+  const POINT over = CentreOnScreen(link);
+  ASSERT_TRUE(DeliverInput("the pointer beside the links, until the arrow shows", box.dialog(), &beside,
+                           [&] { MovePointerTo(beside); }, [&] { return GetCursor() == arrow; }));
+  ASSERT_TRUE(SendWhenReady("Esc", ok, nullptr, [] { TypeKey(VK_ESCAPE); }));
+  EXPECT_TRUE(DeliverInput("the pointer over the link after Esc, until the hand shows", link, &over,
+                           [&] { MovePointerTo(over); }, [&] { return GetCursor() == hand || box.finished(); }));
+  EXPECT_FALSE(box.finished()) << "Esc closed the box";
+
+  struct Row { const char* what; UINT message; WPARAM wParam; };
+  for (const Row& row : {Row{"IDCANCEL", WM_COMMAND, IDCANCEL}, Row{"WM_CLOSE", WM_CLOSE, 0}}) {
+    HWND focusAfter = GetFocus() == ok ? link : ok;
+    PostMessageW(box.dialog(), row.message, row.wParam, 0);
+    PostMessageW(box.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focusAfter), TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == focusAfter || box.finished(); }, kInputDeadlineMs))
+        << "the focus never moved after " << row.what;
+    EXPECT_FALSE(box.finished()) << row.what << " closed the box";
+  }
+  ASSERT_FALSE(box.finished());
   EXPECT_TRUE(IsWindowVisible(box.dialog()));
+  PostMessageW(box.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == ok; })) << "the focus never came back to OK";
 
   // The keyboard does reach the box: Enter presses the default button, OK.
   ASSERT_TRUE(TypeKeyUntil("Enter, until the box ends", box.control(IDOK), VK_RETURN, [&] { return box.finished(); }));

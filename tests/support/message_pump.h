@@ -21,8 +21,12 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000)
   return true;
 }
 
-// Dispatches messages for a while, for windows to settle.
-inline void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  PumpUntil([&] { return GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
+// Dispatches every message already in this thread's queue, waiting for none.
+inline void PumpPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
