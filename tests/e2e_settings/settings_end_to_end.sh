@@ -37,7 +37,6 @@ CHANGE_BAR=$(resource_id IDC_CHANGE_AMOUNT_BAR)
 . "$YURAPON_SOURCE_DIR/tests/support/deliver-input.sh"
 
 wine_run() { "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@"; }
-probe() { wine_run "$probe_exe" "$@" | tr -d '\r'; }
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$work/failure.png" 2>/dev/null || true
@@ -54,6 +53,31 @@ cleanup() {
   for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+
+# One probe answers every question of the run, through a pair of FIFOs: a
+# program started under Wine for each would cost more than the questions.
+# A write to a probe that has ended then fails instead of ending the script.
+trap '' PIPE
+rm -f "$work/probe.in" "$work/probe.out"
+mkfifo "$work/probe.in" "$work/probe.out"
+# Its end of each FIFO is opened in the background, after the fork.
+setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$probe_exe" serve <"$work/probe.in" >"$work/probe.out" &
+pids+=($!)
+exec 7>"$work/probe.in" 8<"$work/probe.out"
+# probe COMMAND...: its output, and its status as the probe's exit status.
+probe() {
+  echo "$*" >&7 || { echo "the probe has ended" >&2; return 1; }
+  local line
+  while IFS= read -r line <&8; do
+    line=${line%$'\r'}
+    case $line in
+      =*) return "${line#=}" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+  echo "the probe has ended" >&2
+  return 1
+}
 
 # Waits up to 15 s for a background Wine process to end.
 wait_exit() {
