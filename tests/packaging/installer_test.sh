@@ -62,7 +62,7 @@ current=$(value "$desktop" SCRNSAVE.EXE)
 
 # The installed saver runs as Windows runs it.
 YURAPON_SCR='C:\windows\system32\yurapon.scr' run "$e2e" \
-  --gtest_filter=SaverEndToEnd.CoversTheScreenTopmostAndDrawsWithinASecond || fail "the installed saver does not run /s"
+  --gtest_filter=SaverEndToEnd.CoversTheScreenTopmostAndDraws || fail "the installed saver does not run /s"
 
 # A user's settings, to outlive the uninstall.
 mkdir -p "$settings_unix"

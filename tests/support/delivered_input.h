@@ -15,8 +15,7 @@
 #include "support/input.h"
 #include "support/message_pump.h"
 
-// Generous for a machine five times slower than a quiet one.
-constexpr DWORD kInputDeadlineMs = 30000;
+constexpr DWORD kInputDeadlineMs = kPatientWaitMs;
 // Long enough that input which did arrive has shown its effect before it
 // is sent again: a resend of input that was only slow would act twice.
 constexpr DWORD kInputResendMs = 2000;

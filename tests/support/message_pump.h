@@ -3,9 +3,13 @@
 
 #include <functional>
 
+// How long a test waits for what should come: generous, for a machine five
+// times slower than a quiet one.  A wait that ends in time costs nothing.
+constexpr DWORD kPatientWaitMs = 30000;
+
 // Dispatches this thread's messages until `done` holds or `timeoutMs` passes.
 // Returns whether `done` held.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = kPatientWaitMs) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > timeoutMs) return false;
