@@ -49,7 +49,7 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   SetCursorPos(pixelsWide / 2, pixelsHigh / 2);
 
   SaverProcess saver(L"/s");
-  HWND window = saver.WaitForWindow(5000);
+  HWND window = saver.WaitForWindow(kPatientWaitMs);
   ASSERT_NE(window, nullptr);
   RECT outer, client;
   GetWindowRect(window, &outer);

@@ -275,8 +275,8 @@ TEST_F(SettingsDialog, TheVersionButtonRunsTheAboutBoxOwnedByTheDialog) {
     ASSERT_NE(about, nullptr) << "round " << round;
     EXPECT_FALSE(IsWindowEnabled(dialog)) << "modal to the settings dialog";
     PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the settings dialog stays open";
   }
   ClickButton(dialog, IDCANCEL);
