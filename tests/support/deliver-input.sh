@@ -9,12 +9,13 @@ _deliver_now_ms() { date +%s%3N; }
 # deliver_input WHAT READY SEND ARRIVED [DEADLINE_SECONDS]
 # READY, SEND and ARRIVED are commands, run with eval: READY says whether the
 # window can take the input now, SEND sends it, ARRIVED whether its effect
-# has shown.  SEND runs again after RESEND_MS (2000) without the effect.
+# has shown.  SEND runs again after RESEND_MS (5000) without the effect:
+# long enough that input which was only slow is not sent twice.
 # Returns 0 once ARRIVED holds; otherwise prints what it waited for to
 # standard error and returns 1.
 deliver_input() {
   local what=$1 ready=$2 send=$3 arrived=$4 deadline_s=${5:-60}
-  local resend_ms=${RESEND_MS:-2000}
+  local resend_ms=${RESEND_MS:-5000}
   local start now last=0 sends=0
   start=$(_deliver_now_ms)
   while :; do

@@ -17,8 +17,9 @@
 
 constexpr DWORD kInputDeadlineMs = kPatientWaitMs;
 // Long enough that input which did arrive has shown its effect before it
-// is sent again: a resend of input that was only slow would act twice.
-constexpr DWORD kInputResendMs = 2000;
+// is sent again, even on a loaded machine: a resend of input that was only
+// slow would act twice.  Only input that was lost waits this long.
+constexpr DWORD kInputResendMs = 5000;
 
 // Why `window` cannot take real input now, or "" when it can: shown, its
 // top-level window in the foreground, nothing left to paint, and, for input
@@ -38,14 +39,15 @@ inline std::string WhyInputCannotReach(HWND window, const POINT* point) {
   return "";
 }
 
-// Sends `send` once `window` can take it, then again every kInputResendMs
+// Sends `send` once `window` can take it, then again every `resendMs`
 // until `arrived` holds, for at most `deadlineMs`.  `point` is where pointer
 // input acts (nullptr for keys).  This thread's messages are dispatched
 // throughout, so that a window of the test's own keeps working.
 inline ::testing::AssertionResult DeliverInput(const std::string& what, HWND window, const POINT* point,
                                                const std::function<void()>& send,
                                                const std::function<bool()>& arrived,
-                                               DWORD deadlineMs = kInputDeadlineMs) {
+                                               DWORD deadlineMs = kInputDeadlineMs,
+                                               DWORD resendMs = kInputResendMs) {
   const DWORD start = GetTickCount();
   std::string notReady = "never checked";
   int sends = 0;
@@ -53,7 +55,7 @@ inline ::testing::AssertionResult DeliverInput(const std::string& what, HWND win
   const bool done = PumpUntil(
       [&] {
         if (sends > 0 && arrived()) return true;
-        if (sends > 0 && GetTickCount() - lastSend < kInputResendMs) return false;
+        if (sends > 0 && GetTickCount() - lastSend < resendMs) return false;
         notReady = WhyInputCannotReach(window, point);
         if (!notReady.empty()) return false;
         // The window's thread answers only once back in its message loop,
