@@ -111,7 +111,7 @@ TEST_F(DeliveredInput, InputWhoseEffectNeverComesFailsNamingIt) {
   int sends = 0;
   const ::testing::AssertionResult result =
       DeliverInput("a click that does nothing", window, &inside, [&] { ++sends; }, [] { return false; },
-                   kQuickResendMs * 4, kQuickResendMs));
+                   kQuickResendMs * 4, kQuickResendMs);
   EXPECT_FALSE(result);
   EXPECT_GE(sends, 2) << "sent again after the effect did not come";
   EXPECT_NE(std::string(result.message()).find("a click that does nothing: sent"), std::string::npos)
