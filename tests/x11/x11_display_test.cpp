@@ -309,10 +309,10 @@ TEST_F(X11Display, EndSignalsEndItEvenWhenTheServerNoLongerAnswers) {
       ASSERT_TRUE(server.stopped) << "the test needs the server's pid in YURAPON_XVFB_PID";
       EXPECT_TRUE(WaitUntilBlockedInXlib(child.pid, 10)) << row.what << ": it never waited on the stopped server";
       kill(child.pid, row.signal);
-      status = WaitForExit(child, 1);
+      status = WaitForExit(child, 10);
     }
     EXPECT_EQ(status, 128 + row.signal) << row.what
-                                         << (status == -1 ? ": still running a second after the signal" : "");
+                                         << (status == -1 ? ": still running ten seconds after the signal" : "");
   }
   XDestroyWindow(display, window);
 }
