@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
 #include "support/message_pump.h"
+#include "support/modal_dialog.h"
 #include "support/settings_files.h"
 
 // Every label of the settings dialog is whole at 96, 120, 144 and 192 DPI:
@@ -67,7 +68,7 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
                                    ScreenSaverConfigureDialog, 0);
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
-  PumpFor(100);
+  ModalDialogRun::WaitUntilPainted(dialog);
 
   RECT outer;
   GetWindowRect(dialog, &outer);
@@ -120,7 +121,7 @@ TEST(SettingsDialogScreenshot, AtThisDpi) {
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
   SetForegroundWindow(dialog);
-  PumpFor(300);
+  ModalDialogRun::WaitUntilPainted(dialog);
   RECT r;
   GetWindowRect(dialog, &r);
   WriteReport(Widen(path), {{"outer", r}});

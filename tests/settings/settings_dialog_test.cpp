@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "settings_dialog_harness.h"
+#include "support/delivered_input.h"
 #include "support/dialog_controls.h"
 #include "support/files.h"
 #include "support/input.h"
@@ -36,14 +37,14 @@ std::string StoredFile() { return ReadBytes(SettingsWritePath()); }
 // from the button's press to its release.
 void ClickTrough(HWND dialog, POINT where) {
   const std::wstring before = ControlText(dialog, IDC_FINENESS_EDIT);
-  ClickAt(where);
   auto barHoldsThePointer = [dialog] {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
   };
-  EXPECT_TRUE(PumpUntil([&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }))
-      << "the click in the trough was not handled";
+  EXPECT_TRUE(ClickUntil("a click in the fineness bar's trough, until the box changes and the bar lets go",
+                         GetDlgItem(dialog, IDC_FINENESS_BAR), where,
+                         [&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }));
 }
 
 }  // namespace
@@ -296,8 +297,8 @@ TEST_F(SettingsDialog, TheVersionButtonRunsTheAboutBoxOwnedByTheDialog) {
     ASSERT_NE(about, nullptr) << "round " << round;
     EXPECT_FALSE(IsWindowEnabled(dialog)) << "modal to the settings dialog";
     PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the settings dialog stays open";
   }
   ClickButton(dialog, IDCANCEL);
