@@ -703,19 +703,17 @@ TEST_F(X11Display, UnderASaverWithoutASettingsPageTheFileCountsWhenAsked) {
   }
   ASSERT_FALSE(entry.empty()) << "no arguments on the desktop entry's Exec line";
 
-  // A file written by the Windows build, and the README's example made as
-  // the README's MATE steps say (written in UTF-8, converted by iconv).
+  // A file written by the Windows build, and the README's example saved as
+  // an editor saves it, in UTF-8 with LF line ends, as the MATE steps say.
   TempFolder windows, readme;
   CopyFile(YURAPON_FIXTURE_DIR "/windows-written.ini", windows.path + "/yurapon/ゆらぽん.ini");
   const std::string example = ReadmeIniExample();
   ASSERT_FALSE(example.empty()) << "the README has no ```ini example";
+  ASSERT_EQ(std::system(("mkdir -p '" + readme.path + "/yurapon'").c_str()), 0);
   {
-    std::ofstream out(readme.path + "/example.ini", std::ios::binary);
+    std::ofstream out(readme.path + "/yurapon/ゆらぽん.ini", std::ios::binary);
     out << example;
   }
-  const std::string convert = "mkdir -p '" + readme.path + "/yurapon' && iconv -f UTF-8 -t CP932 '" + readme.path +
-                              "/example.ini' > '" + readme.path + "/yurapon/ゆらぽん.ini'";
-  ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
 
   struct Row {
     const char* what;
