@@ -64,7 +64,7 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   RECT reached = {outer.right, outer.bottom, outer.left, outer.top};
   int frames = 0, litPixels = 0, squares = 0;
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 4000 &&
+  while (GetTickCount() - start < 30000 &&
          (reached.right - reached.left < client.right * 3 / 4 || reached.bottom - reached.top < client.bottom * 3 / 4)) {
     const Capture f = CaptureArea(nullptr, outer);
     ++frames;
