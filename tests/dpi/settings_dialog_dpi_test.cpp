@@ -7,6 +7,7 @@
 #include "dpi/dpi_session.h"
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
+#include "support/dialog_template.h"
 #include "support/message_pump.h"
 #include "support/settings_files.h"
 
@@ -87,8 +88,13 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
     std::printf("%d DPI %-10ls text %3ld x %2ld in %3ld x %2ld\n", dpi, text.c_str(), size.cx, size.cy, r.right,
                 r.bottom);
   }
-  // Three group boxes, seven static texts... every labelled control of the template.
-  EXPECT_EQ(labels, 3 + 4 + 9 + 3);
+  // Every labelled control of the template was measured.
+  const DialogTemplate linked = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
+  ASSERT_TRUE(linked.found);
+  int labelled = 0;
+  for (const DialogTemplateItem& item : linked.items) labelled += !item.text.empty() && item.windowClass != L"#129";
+  EXPECT_EQ(labels, labelled);
+  EXPECT_GE(labels, 3 + 4 + 9 + 3) << "the template's group boxes, buttons and texts";
   DestroyWindow(dialog);
   WriteReport(Widen(EnvironmentValue("YURAPON_CHILD_REPORT")), boxes);
   RemoveAllSettings();

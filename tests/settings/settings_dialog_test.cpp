@@ -4,6 +4,7 @@
 
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_store.h"
 #include "settings_dialog_harness.h"
 #include "support/dialog_controls.h"
@@ -17,11 +18,18 @@
 
 namespace {
 
-// The whole file as OK leaves it: the five keys in file order, code page 932.
+// The whole file as OK leaves it: every key in file order, code page 932.
+std::string FileWith(const Settings& values) {
+  std::string text = "[ゆらぽん]\r\n";
+  for (const SettingDescription& row : kSettingTable) {
+    text += std::string(row.keyUtf8) + "=" + std::to_string(values.*row.field) + "\r\n";
+  }
+  return Cp932(text);
+}
+
+// The same with these five and every later setting at its default.
 std::string FileWith(int lineCount, int fineness, int drift, int tail, int change) {
-  return Cp932("[ゆらぽん]\r\n線の数=" + std::to_string(lineCount) + "\r\n細かさ=" + std::to_string(fineness) +
-               "\r\n先頭色=" + std::to_string(drift) + "\r\n最後尾色=" + std::to_string(tail) +
-               "\r\n変化量=" + std::to_string(change) + "\r\n");
+  return FileWith(Settings{lineCount, fineness, drift, tail, change});
 }
 
 void StoreFile(const std::string& bytes) {
@@ -55,21 +63,27 @@ TEST_F(SettingsDialog, NoFileShowsTheDefaultsAndOkWritesAllFiveKeys) {
   EXPECT_EQ(ControlText(dialog, IDC_LINE_COUNT_EDIT), L"150");
   EXPECT_EQ(ControlText(dialog, IDC_FINENESS_EDIT), L"900");
   EXPECT_EQ(ControlText(dialog, IDC_CHANGE_AMOUNT_EDIT), L"8");
-  struct BarRow {
-    int id, minimum, maximum, position;
-  };
-  for (const BarRow& row : {BarRow{IDC_LINE_COUNT_BAR, 1, 999, 150}, BarRow{IDC_FINENESS_BAR, 100, 4999, 900},
-                            BarRow{IDC_CHANGE_AMOUNT_BAR, 1, 64, 8}}) {
-    const SCROLLINFO info = ScrollBarState(dialog, row.id);
-    EXPECT_EQ(info.nMin, row.minimum) << "bar " << row.id;
-    EXPECT_EQ(info.nMax, row.maximum) << "bar " << row.id;
-    EXPECT_EQ(info.nPage, 1u) << "bar " << row.id;
-    EXPECT_EQ(info.nPos, row.position) << "bar " << row.id;
-  }
   EXPECT_TRUE(IsChecked(dialog, IDC_DRIFT_ON));
   EXPECT_FALSE(IsChecked(dialog, IDC_DRIFT_OFF));
   EXPECT_TRUE(IsChecked(dialog, IDC_TAIL_RANDOM));
   EXPECT_FALSE(IsChecked(dialog, IDC_TAIL_BLACK));
+  // Every setting of the table: a number's box and bar, a mode's buttons.
+  for (const SettingDescription& row : kSettingTable) {
+    const SettingControls controls = ControlsOf(row);
+    if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+      const SCROLLINFO info = ScrollBarState(dialog, controls.lastId);
+      EXPECT_EQ(info.nMin, row.minimum) << row.keyUtf8;
+      EXPECT_EQ(info.nMax, row.maximum) << row.keyUtf8;
+      EXPECT_EQ(info.nPage, 1u) << row.keyUtf8;
+      EXPECT_EQ(info.nPos, row.defaultValue) << row.keyUtf8;
+    } else {
+      for (int id = controls.firstId; id <= controls.lastId; ++id) {
+        EXPECT_EQ(IsChecked(dialog, id), id - controls.firstId + row.minimum == row.defaultValue)
+            << row.keyUtf8 << " button " << id;
+      }
+    }
+  }
   EXPECT_FALSE(Exists(SettingsWritePath())) << "opening the dialog writes nothing";
   PostKeyDown(dialog, VK_RETURN);
   ASSERT_TRUE(run.WaitForEnd());
