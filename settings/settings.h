@@ -10,6 +10,7 @@ struct Settings {
   int32_t headColourDrift = 1;
   int32_t tailColourMode = 1;
   int32_t changeAmount = 8;
+  int32_t monitorMode = 0;
 };
 
 // One row per setting, in the order the file is read and written.  Keys,
@@ -36,6 +37,8 @@ inline constexpr std::array kSettingTable{
     SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0, "tail",
                        false},
     SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change", false},
+    SettingDescription{"複数画面", "\x95\xa1\x90\x94\x89\xe6\x96\xca", &Settings::monitorMode, 0, 0, 2, 0, "monitors",
+                       true},
 };
 
 // How many settings there are, for anything that holds one item per setting.
@@ -50,6 +53,11 @@ constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 
 constexpr int32_t ShownChoice(const SettingDescription& row, int32_t stored) {
   return stored < row.minimum || stored > row.maximum ? row.defaultValue : stored;
 }
+
+// monitorMode values.
+constexpr int32_t kOneRibbonOverAllMonitors = 0;
+constexpr int32_t kRibbonPerMonitor = 1;
+constexpr int32_t kPrimaryMonitorOnly = 2;
 
 const SettingDescription& DescriptionOf(int32_t Settings::*field);
 

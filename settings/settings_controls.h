@@ -21,6 +21,7 @@ inline constexpr SettingControls kSettingControls[] = {
     {&Settings::headColourDrift, IDC_DRIFT_OFF, IDC_DRIFT_ON},
     {&Settings::tailColourMode, IDC_TAIL_BLACK, IDC_TAIL_RANDOM},
     {&Settings::changeAmount, IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR},
+    {&Settings::monitorMode, IDC_MONITORS_SPAN, IDC_MONITORS_PRIMARY},
 };
 
 // The controls of a row; a row without any has none (ids 0), which the

@@ -556,6 +556,8 @@ TEST(XScreenSaverDescription, WhatThePageShowsAtItsDefaultsIsWhatRuns) {
   EXPECT_TRUE(options.underXScreenSaver);
   const Settings used = WithOverrides(Settings{}, options);
   for (const SettingOption& option : kSettingOptions) {
+    // Not on the page: XScreenSaver runs one program per monitor itself.
+    if (DescriptionOf(option.field).acrossMonitors) continue;
     const std::string slider = Element(xml, "number", option.name);
     if (!slider.empty()) {
       EXPECT_EQ(Attribute(slider, "default"), std::to_string(used.*option.field)) << option.name;
