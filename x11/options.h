@@ -19,12 +19,25 @@ struct SettingOption {
   int32_t Settings::*field;
 };
 
-constexpr std::array<SettingOption, kSettingCount> SettingOptionsOfTable() {
-  std::array<SettingOption, kSettingCount> options{};
-  for (std::size_t i = 0; i < kSettingCount; ++i) options[i] = {kSettingTable[i].optionName, kSettingTable[i].field};
+// How the picture is shared among monitors is not the X11 front end's yet:
+// it draws one picture over whatever window it has, so it offers no option
+// that would change nothing.
+constexpr std::size_t CountLinuxSettings() {
+  std::size_t count = 0;
+  for (const SettingDescription& row : kSettingTable) count += row.acrossMonitors ? 0 : 1;
+  return count;
+}
+constexpr std::size_t kLinuxSettingCount = CountLinuxSettings();
+
+constexpr std::array<SettingOption, kLinuxSettingCount> SettingOptionsOfTable() {
+  std::array<SettingOption, kLinuxSettingCount> options{};
+  std::size_t k = 0;
+  for (const SettingDescription& row : kSettingTable) {
+    if (!row.acrossMonitors) options[k++] = {row.optionName, row.field};
+  }
   return options;
 }
-inline constexpr std::array<SettingOption, kSettingCount> kSettingOptions = SettingOptionsOfTable();
+inline constexpr std::array<SettingOption, kLinuxSettingCount> kSettingOptions = SettingOptionsOfTable();
 
 // Between frames, as the Windows saver's 10 ms timer.
 constexpr int32_t kDefaultDelayMicroseconds = 10000;
@@ -47,7 +60,7 @@ struct X11Options {
   bool useSettingsFile = false;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
-  std::array<std::optional<int32_t>, kSettingCount> overrides;
+  std::array<std::optional<int32_t>, kLinuxSettingCount> overrides;
   // Test and benchmark hooks: a fixed seed for every start, and a stop
   // after that many frames of each start.
   std::optional<uint32_t> seed;
