@@ -77,7 +77,10 @@ const LayoutCase kLayoutCases[] = {
     {"only the first section of the name", "[Sec]\r\nA=1\r\n[Sec]\r\nKey=5\r\n", 77},
     {"key without equals sign", "[Sec]\r\nKey\r\nKey=5\r\n", 77},
     {"comment line is not the key", "[Sec]\r\n;Key=4\r\nKey=5\r\n", 5},
-    {"section name is not trimmed", "[ Sec ]\r\nKey=5\r\n", 77},
+    {"blanks inside the brackets are trimmed", "[ Sec\t]\r\nKey=5\r\n", 5},
+    {"blanks inside the brackets do not join words", "[S ec]\r\nKey=5\r\n", 77},
+    {"carriage returns alone end lines in a file without line feeds", "[Sec]\rA=1\rKey=5\r", 5},
+    {"carriage returns alone are blanks in a file with line feeds", "[Sec]\rKey=5\r\nKey=6\n", 6},
     {"last closing bracket ends the name", "[Sec]x]\r\nKey=5\r\n", 77},
     {"text after the closing bracket", "[Sec] junk\r\nKey=5\r\n", 5},
     {"unclosed bracket is an ordinary line", "[Sec]\r\n[Key=4\r\nKey=5\r\n", 5},
@@ -119,10 +122,13 @@ TEST(ReadSettingsText, AllDefaultsWithoutAFile) {
   for (const SettingDescription& row : kSettingTable) EXPECT_EQ(read.*row.field, row.defaultValue) << row.keyUtf8;
 }
 
-TEST(ReadSettingsText, KeysAreTheCodePage932Bytes) {
-  // The same file in UTF-8 has none of the keys.
+TEST(ReadSettingsText, KeysAreSpelledInTheFilesOwnEncoding) {
+  // A UTF-8 file is read with the keys in UTF-8, and code page 932 keys in
+  // a file that is not valid UTF-8.
   const std::string utf8 = "[ゆらぽん]\r\n線の数=5\r\n";
-  EXPECT_EQ(ReadSettingsText(utf8).lineCount, 150);
+  EXPECT_EQ(ReadSettingsText(utf8).lineCount, 5);
+  EXPECT_EQ(ReadSettingsText(utf8 + "\x90\xfc\x82\xcc\x90\x94=6\r\n").lineCount, 150)
+      << "code page 932 bytes make the file code page 932, where the UTF-8 section is another";
   const std::string cp932 = "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n\x90\xfc\x82\xcc\x90\x94=5\r\n";
   EXPECT_EQ(ReadSettingsText(cp932).lineCount, 5);
 }

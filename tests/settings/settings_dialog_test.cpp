@@ -174,17 +174,39 @@ TEST_F(SettingsDialog, ATypedValueIsClampedWhenTheFocusLeavesTheBox) {
   }
 }
 
-TEST_F(SettingsDialog, AValueTypedWithoutAFocusChangeIsNotTakenByOk) {
-  ModalDialogRun run(RunSettingsDialog);
-  HWND dialog = WaitForSettingsDialog(run);
-  ASSERT_NE(dialog, nullptr);
-  FillBox(dialog, IDC_FINENESS_EDIT, L"2000");
-  MoveFocusOn(dialog);
-  FillBox(dialog, IDC_LINE_COUNT_EDIT, L"500");
-  PostKeyDown(dialog, VK_RETURN);  // the default button, the focus stays in the box
-  ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(run.result(), IDOK);
-  EXPECT_EQ(StoredFile(), FileWith(150, 2000, 1, 1, 8));
+TEST_F(SettingsDialog, OkTakesTheNumberInTheFocusedBoxAsLeavingItWould) {
+  // Enter is OK with the focus still in the box; the typed number counts,
+  // brought into range, as it would when the focus left the box.
+  struct Row {
+    int edit;
+    const wchar_t* typed;
+    bool enter;  // else a click on OK
+    int lineCount, fineness, change;
+  };
+  const Row rows[] = {
+      {IDC_LINE_COUNT_EDIT, L"500", true, 500, 2000, 8},  {IDC_LINE_COUNT_EDIT, L"1200", true, 999, 2000, 8},
+      {IDC_FINENESS_EDIT, L"3000", true, 150, 3000, 8},   {IDC_CHANGE_AMOUNT_EDIT, L"abc", true, 150, 2000, 1},
+      {IDC_CHANGE_AMOUNT_EDIT, L"65", false, 150, 2000, 64},
+  };
+  for (const Row& row : rows) {
+    const std::string what = "box " + std::to_string(row.edit) + " typed \"" + Utf8(row.typed) + "\"" +
+                             (row.enter ? " and Enter" : " and OK clicked");
+    RemoveAllSettings();
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << what;
+    FillBox(dialog, IDC_FINENESS_EDIT, L"2000");
+    MoveFocusOn(dialog);
+    FillBox(dialog, row.edit, row.typed);
+    if (row.enter) {
+      PostKeyDown(dialog, VK_RETURN);  // the default button, the focus stays in the box
+    } else {
+      ClickButton(dialog, IDOK);
+    }
+    ASSERT_TRUE(run.WaitForEnd()) << what;
+    EXPECT_EQ(run.result(), IDOK) << what;
+    EXPECT_EQ(StoredFile(), FileWith(row.lineCount, row.fineness, 1, 1, row.change)) << what;
+  }
 }
 
 TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheBoxAndItsReleaseChangesNothing) {
