@@ -28,7 +28,13 @@ struct SettingDescription {
   // How the picture is shared among the monitors, rather than what it
   // looks like: a front end that is run once per monitor has no use for it.
   bool acrossMonitors;
+  // The option's values as words, one per value from the minimum up;
+  // nullptr when it takes the number.
+  const char* const* optionWords = nullptr;
 };
+
+// 複数画面's values on the Linux program's command line.
+inline constexpr const char* kMonitorOptionWords[] = {"span", "each", "primary"};
 
 inline constexpr std::array kSettingTable{
     SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines", false},
@@ -38,7 +44,7 @@ inline constexpr std::array kSettingTable{
                        false},
     SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change", false},
     SettingDescription{"複数画面", "\x95\xa1\x90\x94\x89\xe6\x96\xca", &Settings::monitorMode, 0, 0, 2, 0, "monitors",
-                       true},
+                       true, kMonitorOptionWords},
 };
 
 // How many settings there are, for anything that holds one item per setting.

@@ -17,27 +17,15 @@ constexpr const char* kProgram = "yurapon";
 struct SettingOption {
   const char* name;  // without dashes
   int32_t Settings::*field;
+  const char* const* words;  // the values as words, from the minimum up; nullptr: a number
 };
 
-// How the picture is shared among monitors is not the X11 front end's yet:
-// it draws one picture over whatever window it has, so it offers no option
-// that would change nothing.
-constexpr std::size_t CountLinuxSettings() {
-  std::size_t count = 0;
-  for (const SettingDescription& row : kSettingTable) count += row.acrossMonitors ? 0 : 1;
-  return count;
-}
-constexpr std::size_t kLinuxSettingCount = CountLinuxSettings();
-
-constexpr std::array<SettingOption, kLinuxSettingCount> SettingOptionsOfTable() {
-  std::array<SettingOption, kLinuxSettingCount> options{};
-  std::size_t k = 0;
-  for (const SettingDescription& row : kSettingTable) {
-    if (!row.acrossMonitors) options[k++] = {row.optionName, row.field};
-  }
+constexpr std::array<SettingOption, kSettingCount> SettingOptionsOfTable() {
+  std::array<SettingOption, kSettingCount> options{};
+  for (std::size_t i = 0; i < kSettingCount; ++i) options[i] = {kSettingTable[i].optionName, kSettingTable[i].field, kSettingTable[i].optionWords};
   return options;
 }
-inline constexpr std::array<SettingOption, kLinuxSettingCount> kSettingOptions = SettingOptionsOfTable();
+inline constexpr std::array<SettingOption, kSettingCount> kSettingOptions = SettingOptionsOfTable();
 
 // Between frames, as the Windows saver's 10 ms timer.
 constexpr int32_t kDefaultDelayMicroseconds = 10000;
@@ -60,7 +48,7 @@ struct X11Options {
   bool useSettingsFile = false;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
-  std::array<std::optional<int32_t>, kLinuxSettingCount> overrides;
+  std::array<std::optional<int32_t>, kSettingCount> overrides;
   // Test and benchmark hooks: a fixed seed for every start, and a stop
   // after that many frames of each start.
   std::optional<uint32_t> seed;
