@@ -20,7 +20,10 @@ namespace {
 
 constexpr uint32_t kSeed = 20261220;
 constexpr double kRunTimeout = 60;
-constexpr int kFrames = 120;
+// Fewer frames than the trail is long: its first segment still stands, and
+// it starts at the bottom centre of its monitor, one row below the second
+// monitor, in the corner, unless the drawing is kept to the monitor.
+constexpr int kFrames = 40;
 // The fade without drift: only the head has the head's colour.
 const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<std::string> kFadeArguments{"--lines", "60", "--fineness", "300", "--drift", "0", "--tail", "0"};
