@@ -147,6 +147,33 @@ TEST(X11Options, MistakesAreRefusedWithAMessageNamingThem) {
   }
 }
 
+TEST(X11Options, MonitorsAreChosenByName) {
+  struct Row {
+    const char* arguments;
+    int32_t monitorMode;
+  };
+  const Row rows[] = {{"--monitors span", 0}, {"--monitors each", 1}, {"--monitors=primary", 2},
+                      {"-monitors each --monitors span", 0}};
+  for (const Row& row : rows) {
+    X11Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
+    EXPECT_EQ(WithOverrides(Settings{}, options).monitorMode, row.monitorMode) << row.arguments;
+  }
+  // The file's value stands when the option is not given.
+  Settings stored;
+  stored.monitorMode = 2;
+  X11Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(Words("--root"), nullptr, options, error));
+  EXPECT_EQ(WithOverrides(stored, options).monitorMode, 2);
+  for (const char* wrong : {"--monitors 1", "--monitors Each", "--monitors", "--monitors all"}) {
+    EXPECT_FALSE(ParseOptions(Words(wrong), nullptr, options, error)) << wrong;
+    EXPECT_NE(error.find("--monitors"), std::string::npos) << wrong << ": " << error;
+  }
+  EXPECT_NE(UsageText().find("--monitors M"), std::string::npos);
+}
+
 TEST(X11Options, WhereItDraws) {
   struct Row {
     const char* arguments;
