@@ -318,3 +318,62 @@ TEST_F(SettingsDialog, TheVersionButtonRunsTheAboutBoxOwnedByTheDialog) {
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(run.result(), IDCANCEL);
 }
+
+TEST_F(SettingsDialog, TheMonitorButtonsShowAndStoreTheMonitorMode) {
+  struct Row {
+    int32_t stored;
+    int shown;   // the button checked when the dialog opens
+    int click;   // 0: none
+    int32_t written;
+  };
+  const Row rows[] = {
+      {0, IDC_MONITORS_SPAN, 0, 0},
+      {1, IDC_MONITORS_EACH, 0, 1},
+      {2, IDC_MONITORS_PRIMARY, 0, 2},
+      // A value that is no choice shows as the default and is kept.
+      {5, IDC_MONITORS_SPAN, 0, 5},
+      {-1, IDC_MONITORS_SPAN, 0, -1},
+      {5, IDC_MONITORS_SPAN, IDC_MONITORS_EACH, 1},
+      {1, IDC_MONITORS_EACH, IDC_MONITORS_PRIMARY, 2},
+      {2, IDC_MONITORS_PRIMARY, IDC_MONITORS_SPAN, 0},
+  };
+  for (const Row& row : rows) {
+    const std::string what = "stored " + std::to_string(row.stored) + ", click " + std::to_string(row.click);
+    Settings stored;
+    stored.monitorMode = row.stored;
+    StoreFile(FileWith(stored));
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << what;
+    for (int id : {IDC_MONITORS_SPAN, IDC_MONITORS_EACH, IDC_MONITORS_PRIMARY}) {
+      EXPECT_EQ(IsChecked(dialog, id), id == row.shown) << what << ": button " << id;
+    }
+    if (row.click != 0) {
+      ClickButton(dialog, row.click);
+      EXPECT_TRUE(IsChecked(dialog, row.click)) << what;
+    }
+    ClickButton(dialog, IDOK);
+    ASSERT_TRUE(run.WaitForEnd()) << what;
+    Settings expected;
+    expected.monitorMode = row.written;
+    EXPECT_EQ(StoredFile(), FileWith(expected)) << what;
+  }
+}
+
+TEST_F(SettingsDialog, TheMonitorButtonsAreOneGroupOfTheirOwn) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  HWND span = GetDlgItem(dialog, IDC_MONITORS_SPAN), each = GetDlgItem(dialog, IDC_MONITORS_EACH),
+       primary = GetDlgItem(dialog, IDC_MONITORS_PRIMARY);
+  // The arrow keys cycle through the three, and through no other control.
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, span, FALSE), each);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, each, FALSE), primary);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, primary, FALSE), span);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, span, TRUE), primary);
+  HWND random = GetDlgItem(dialog, IDC_TAIL_RANDOM);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, random, FALSE), GetDlgItem(dialog, IDC_TAIL_BLACK))
+      << "the tail-colour pair stays a group of two";
+  ClickButton(dialog, IDCANCEL);
+  EXPECT_TRUE(run.WaitForEnd());
+}
