@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animation/colours.h"
+#include "animation/monitor_layout.h"
 #include "animation/ribbon.h"
 #include "hack/run_seed.h"
 
@@ -10,10 +11,16 @@ namespace {
 
 class RibbonHack final : public SaverHack {
  public:
-  RibbonHack(const Settings& settings, std::optional<uint32_t> seed) : settings_(settings), seed_(seed) {}
+  RibbonHack(const Settings& settings, std::optional<uint32_t> seed, std::size_t index, std::size_t count)
+      : settings_(settings), seed_(seed), index_(index), count_(count) {}
 
   void Start(int32_t width, int32_t height) override {
-    StartRibbon(animation_, width, height, settings_, seed_ ? *seed_ : FreshRunSeed());
+    const uint32_t seed = seed_ ? *seed_ : FreshRunSeed();
+    if (count_ > 1) {
+      StartRibbonOwnSequence(animation_, width, height, settings_, RibbonSeed(seed, index_));
+    } else {
+      StartRibbon(animation_, width, height, settings_, seed);
+    }
   }
 
   void Reshape(int32_t width, int32_t height) override { Start(width, height); }
@@ -36,6 +43,8 @@ class RibbonHack final : public SaverHack {
  private:
   Settings settings_;
   std::optional<uint32_t> seed_;
+  std::size_t index_;
+  std::size_t count_;
   AnimationState animation_;
   // Reused from frame to frame: after the first, a frame allocates nothing.
   std::vector<ColouredSegment> segments_;
@@ -43,6 +52,7 @@ class RibbonHack final : public SaverHack {
 
 }  // namespace
 
-std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed) {
-  return std::make_unique<RibbonHack>(settings, seed);
+std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed, std::size_t index,
+                                          std::size_t count) {
+  return std::make_unique<RibbonHack>(settings, seed, index, count);
 }

@@ -8,6 +8,7 @@
 #include "scrnsave/scrnsave.h"
 #include "settings/dialog_rules.h"
 #include "settings/settings.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_store.h"
 #include "settings/store_messages.h"
 #include "settings/whole_labels.h"
@@ -22,10 +23,11 @@ struct NumericControls {
   int32_t Settings::*field;
 };
 
-// The modes: a pair of radio buttons each, for 0 and 1.
+// The modes: one radio button per value, consecutive ids from the row's
+// minimum up.
 struct ChoiceControls {
-  int offId;
-  int onId;
+  int firstId;
+  int lastId;
   int32_t Settings::*field;
 };
 
@@ -37,13 +39,14 @@ constexpr std::size_t CountNumbers() {
 constexpr int kNumericCount = static_cast<int>(CountNumbers());
 constexpr std::size_t kChoiceCount = kSettingCount - kNumericCount;
 
-// Every setting of the table gets the controls the table names, in the
-// table's order.
+// Every setting of the table gets the controls bound to it, in the table's
+// order.
 constexpr std::array<NumericControls, kNumericCount> NumericOfTable() {
   std::array<NumericControls, kNumericCount> controls{};
   std::size_t i = 0;
   for (const SettingDescription& row : kSettingTable) {
-    if (IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+    const SettingControls bound = ControlsOf(row);
+    if (IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field};
   }
   return controls;
 }
@@ -51,7 +54,8 @@ constexpr std::array<ChoiceControls, kChoiceCount> ChoicesOfTable() {
   std::array<ChoiceControls, kChoiceCount> controls{};
   std::size_t i = 0;
   for (const SettingDescription& row : kSettingTable) {
-    if (!IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+    const SettingControls bound = ControlsOf(row);
+    if (!IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field};
   }
   return controls;
 }
@@ -106,11 +110,12 @@ void OnInitDialog(HWND dialog) {
     info.nPos = pendingSettings.*controls.field;
     SetScrollInfo(hScrollBars[i], SB_CTL, &info, TRUE);
   }
-  // Any value but 0 shows as the second choice, and stays as it is until a
-  // button of its pair is clicked.
+  // A value that is none of the buttons' stays as it is until one of them
+  // is clicked.
   for (const ChoiceControls& choice : kChoices) {
-    const int checked = pendingSettings.*choice.field != 0 ? choice.onId : choice.offId;
-    CheckRadioButton(dialog, choice.offId, choice.onId, checked);
+    const SettingDescription& row = DescriptionOf(choice.field);
+    const int checked = choice.firstId + (ShownChoice(row, pendingSettings.*choice.field) - row.minimum);
+    CheckRadioButton(dialog, choice.firstId, choice.lastId, checked);
   }
 }
 
@@ -191,8 +196,8 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       break;
   }
   for (const ChoiceControls& choice : kChoices) {
-    if (id == choice.offId || id == choice.onId) {
-      pendingSettings.*choice.field = id == choice.onId ? 1 : 0;
+    if (id >= choice.firstId && id <= choice.lastId) {
+      pendingSettings.*choice.field = DescriptionOf(choice.field).minimum + (id - choice.firstId);
       return FALSE;
     }
   }

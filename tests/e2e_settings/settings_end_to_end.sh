@@ -161,10 +161,11 @@ saver_lit_pixels() {
   lit_pixels "$shot"
 }
 
-# The file as the profile functions write it, in code page 932.
+# The file as the profile functions write it, in code page 932; 複数画面
+# is 0 unless a sixth value is given.
 expected_file() {
-  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n' "$@" |
-    iconv -f UTF-8 -t CP932
+  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n複数画面=%s\r\n' \
+    "$1" "$2" "$3" "$4" "$5" "${6:-0}" | iconv -f UTF-8 -t CP932
 }
 
 ini=$(winepath -u "$(probe ini-path)" 2>/dev/null | tr -d '\r')
@@ -192,7 +193,7 @@ import -window root "$work/dialog-999.png"
 step "OK with the mouse writes all five keys"
 click_control $OK "$settings_closed"
 wait_exit "$dialog_pid" "configuration mode"
-cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the five keys in code page 932"
+cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the settings' keys in code page 932"
 echo "ok: file holds 線の数=999 and the other four keys"
 
 step "the saver starts with 999 lines"

@@ -23,6 +23,38 @@ std::string Utf16Bytes(const std::u16string& text, bool bigEndian) {
   return bytes;
 }
 
+// The lines the writer adds after the first five keys for the settings that
+// follow them in the table, in UTF-8: each key as the table spells it.
+std::string LaterKeysUtf8(const Settings& values) {
+  std::string lines;
+  for (size_t k = 5; k < kSettingTable.size(); ++k) {
+    lines += std::string(kSettingTable[k].keyUtf8) + "=" + std::to_string(values.*kSettingTable[k].field) + "\r\n";
+  }
+  return lines;
+}
+
+// The same in UTF-16, decoded here by hand (the keys are one-, two- and
+// three-byte UTF-8), not by the converter under test.
+std::u16string LaterKeysUtf16(const Settings& values) {
+  const std::string utf8 = LaterKeysUtf8(values);
+  std::u16string text;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const auto next = [&](size_t k) { return static_cast<char16_t>(static_cast<unsigned char>(utf8[i + k]) & 0x3f); };
+    if (c < 0x80) {
+      text += static_cast<char16_t>(c);
+      i += 1;
+    } else if (c < 0xe0) {
+      text += static_cast<char16_t>(((c & 0x1f) << 6) | next(1));
+      i += 2;
+    } else {
+      text += static_cast<char16_t>(((c & 0x0f) << 12) | (next(1) << 6) | next(2));
+      i += 3;
+    }
+  }
+  return text;
+}
+
 struct EncodedFile {
   const char* what;
   TextEncoding encoding;
@@ -33,11 +65,13 @@ struct EncodedFile {
 // Text that code page 932 cannot hold (an emoji, Korean) sits around the
 // section, so a writer that went through code page 932 would lose it.
 const char kBeforeUtf8[] = "; 😀 한국어\r\n[ゆらぽん]\r\n線の数=5\r\n変化量=7\r\n[後]\r\nx=1\r\n";
-const char kAfterUtf8[] =
-    "; 😀 한국어\r\n[ゆらぽん]\r\n線の数=123\r\n変化量=9\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n[後]\r\nx=1\r\n";
+const Settings kStored{123, 456, 0, 0, 9};
+const std::string kAfterUtf8 = "; 😀 한국어\r\n[ゆらぽん]\r\n線の数=123\r\n変化量=9\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n" +
+                               LaterKeysUtf8(kStored) + "[後]\r\nx=1\r\n";
 const char16_t kBeforeUtf16[] = u"\uFEFF; 😀 한국어\r\n[ゆらぽん]\r\n線の数=5\r\n変化量=7\r\n[後]\r\nx=1\r\n";
-const char16_t kAfterUtf16[] =
-    u"\uFEFF; 😀 한국어\r\n[ゆらぽん]\r\n線の数=123\r\n変化量=9\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n[後]\r\nx=1\r\n";
+const std::u16string kAfterUtf16 =
+    u"\uFEFF; 😀 한국어\r\n[ゆらぽん]\r\n線の数=123\r\n変化量=9\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n" +
+    LaterKeysUtf16(kStored) + u"[後]\r\nx=1\r\n";
 
 const EncodedFile kFiles[] = {
     {"UTF-8 without a mark", TextEncoding::Utf8, kBeforeUtf8, kAfterUtf8},
@@ -46,8 +80,6 @@ const EncodedFile kFiles[] = {
     {"UTF-16 little endian", TextEncoding::Utf16Le, Utf16Bytes(kBeforeUtf16, false), Utf16Bytes(kAfterUtf16, false)},
     {"UTF-16 big endian", TextEncoding::Utf16Be, Utf16Bytes(kBeforeUtf16, true), Utf16Bytes(kAfterUtf16, true)},
 };
-
-const Settings kStored{123, 456, 0, 0, 9};
 
 TEST(SettingsFileEncodings, EachIsReadInItsOwnSpelling) {
   for (const EncodedFile& file : kFiles) {
@@ -67,19 +99,23 @@ TEST(SettingsFileEncodings, EachIsWrittenBackInItsOwnEncodingWithEveryOtherByteK
 }
 
 TEST(SettingsFileEncodings, AMissingSectionIsAddedInTheFilesEncoding) {
+  Settings values;
+  values.lineCount = 1;
   struct Row {
     const char* what;
     std::string before, after;
   };
   const Row rows[] = {
-      {"UTF-8", "[他]\r\nx=1\r\n", "[他]\r\nx=1\r\n[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"},
+      {"UTF-8", "[他]\r\nx=1\r\n",
+       "[他]\r\nx=1\r\n[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n" + LaterKeysUtf8(values)},
       {"UTF-16", Utf16Bytes(u"\uFEFF[x]", false),
-       Utf16Bytes(u"\uFEFF[x]\r\n[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n", false)},
+       Utf16Bytes(u"\uFEFF[x]\r\n[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n" +
+                      LaterKeysUtf16(values),
+                  false)},
       {"an empty UTF-16 file", Utf16Bytes(u"\uFEFF", true),
-       Utf16Bytes(u"\uFEFF[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n", true)},
+       Utf16Bytes(u"\uFEFF[ゆらぽん]\r\n線の数=1\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n" + LaterKeysUtf16(values),
+                  true)},
   };
-  Settings values;
-  values.lineCount = 1;
   for (const Row& row : rows) EXPECT_EQ(WriteSettingsText(row.before, values), row.after) << row.what;
 }
 

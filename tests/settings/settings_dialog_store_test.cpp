@@ -21,7 +21,8 @@ namespace {
 std::string FileOf(int lineCount, int fineness, int drift, int tail, int change) {
   return Cp932("[ゆらぽん]\r\n線の数=" + std::to_string(lineCount) + "\r\n細かさ=" + std::to_string(fineness) +
                "\r\n先頭色=" + std::to_string(drift) + "\r\n最後尾色=" + std::to_string(tail) +
-               "\r\n変化量=" + std::to_string(change) + "\r\n");
+               "\r\n変化量=" + std::to_string(change) + "\r\n") +
+         LaterSettingsLines(Settings{lineCount, fineness, drift, tail, change});
 }
 
 const std::string kStored = FileOf(321, 2345, 0, 0, 17);

@@ -28,6 +28,11 @@ const std::string kBefore = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の�
 const std::string kAfter = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=7\r\nunknown=3\r\n細かさ=4999\r\n先頭色=1\r\n"
                            "最後尾色=1\r\n変化量=64\r\n";
 
+// The two as the writer leaves them: the settings after the first five
+// follow those, as the writer adds them.
+std::string BeforeFile() { return Cp932(kBefore) + LaterSettingsLines(Settings{123, 456, 0, 0, 9}); }
+std::string AfterFile() { return Cp932(kAfter) + LaterSettingsLines(Settings{7, 4999, 1, 1, 64}); }
+
 std::string LargeSection() {
   std::string section = "[後]\r\n";
   for (int i = 0; section.size() < (1 << 20); ++i) section += "key" + std::to_string(i) + "=" + std::string(60, 'v') + "\r\n";
@@ -151,8 +156,8 @@ class WriterPool {
 
 TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
   const std::string tail = LargeSection();
-  const std::string before = Cp932(kBefore) + tail;
-  const std::string after = Cp932(kAfter) + tail;
+  const std::string before = BeforeFile() + tail;
+  const std::string after = AfterFile() + tail;
   const int kills = 200;
   WriterPool pool(kills, 4);
   std::mt19937 random(20261220);
@@ -199,12 +204,12 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
 TEST_F(SettingsKill, AFileLeftBesideByAStoppedWriteDoesNotStopTheNextOne) {
   const std::wstring beside = SettingsWritePath() + L".new";
   for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY}}) {
-    ASSERT_TRUE(WriteBytes(SettingsWritePath(), Cp932(kBefore)));
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), BeforeFile()));
     ASSERT_TRUE(WriteBytes(beside, std::string(3000, 'j')));
     SetFileAttributesW(beside.c_str(), attributes);
     settings = Settings{7, 4999, 1, 1, 64};
     WriteSettings();
-    EXPECT_EQ(ReadBytes(SettingsWritePath()), Cp932(kAfter)) << attributes;
+    EXPECT_EQ(ReadBytes(SettingsWritePath()), AfterFile()) << attributes;
     EXPECT_FALSE(Exists(beside)) << attributes;
     EXPECT_EQ(GetFileAttributesW(SettingsWritePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << attributes;
   }
