@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/saver_process.h"
+#include "support/test_window.h"
+
+// The installer and the uninstaller on a desktop where the saver's file is
+// in use: the screen-saver settings show its preview, or the saver runs.
+// Such a file cannot be deleted or written, but it can be renamed; what is
+// on disk afterwards, what waits for a restart and the exit code have to
+// agree with what was asked.
+
+namespace {
+
+constexpr DWORD kExitDone = 0;
+constexpr DWORD kExitRestartNeeded = 3010;
+constexpr DWORD kInstallerDeadlineMs = 120000;
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yurapon";
+const wchar_t kSessionManagerKey[] = L"System\\CurrentControlSet\\Control\\Session Manager";
+
+std::wstring WindowsPathOf(const std::string& unixPath) {
+  std::wstring path = L"Z:" + Widen(unixPath);
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return path;
+}
+
+std::wstring Lower(std::wstring text) {
+  CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring System32() {
+  wchar_t windows[MAX_PATH] = L"";
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  return std::wstring(windows) + L"\\System32";
+}
+
+std::wstring SaverPath() { return System32() + L"\\yurapon.scr"; }
+
+std::wstring SetupProgram() { return WindowsPathOf(EnvironmentValue("YURAPON_SETUP")); }
+
+// The saver this Windows gets from the installer: the build's own.
+std::string NewSaverBytes() { return ReadBytes(WindowsPathOf(EnvironmentValue("YURAPON_SCR_UNIX"))); }
+
+// An older version, as far as the installer can tell: the same program with
+// bytes after its image, so it still runs.
+std::string OldSaverBytes() { return NewSaverBytes() + "an older version of the saver"; }
+
+std::wstring RegistryString(HKEY root, const wchar_t* key, const wchar_t* name) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return L"";
+  wchar_t value[1024] = L"";
+  DWORD size = sizeof value - sizeof value[0];
+  DWORD type = 0;
+  const LONG got = RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(opened);
+  return got == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : L"";
+}
+
+bool KeyExists(HKEY root, const wchar_t* key) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+// What the system deletes at the next restart: the sources of the pending
+// operations that have no target, without their "\??\" prefix.
+std::vector<std::wstring> DeletionsAtRestart() {
+  std::vector<std::wstring> deletions;
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
+    return deletions;
+  DWORD size = 0;
+  DWORD type = 0;
+  if (RegQueryValueExW(opened, L"PendingFileRenameOperations", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+      type == REG_MULTI_SZ) {
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
+    RegQueryValueExW(opened, L"PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                     &size);
+    std::vector<std::wstring> strings(1);
+    for (size_t i = 0; i < size / sizeof(wchar_t); ++i) {
+      if (data[i] == L'\0') {
+        strings.emplace_back();
+      } else {
+        strings.back() += data[i];
+      }
+    }
+    // Pairs of source and target; an empty target means delete.
+    for (size_t i = 0; i + 1 < strings.size() && !strings[i].empty(); i += 2) {
+      if (!strings[i + 1].empty()) continue;
+      const std::wstring& source = strings[i];
+      deletions.push_back(source.rfind(L"\\??\\", 0) == 0 ? source.substr(4) : source);
+    }
+  }
+  RegCloseKey(opened);
+  return deletions;
+}
+
+// Runs a program to its end, dispatching this thread's messages meanwhile
+// (a preview's parent window lives on it); returns its exit code, or
+// STILL_ACTIVE when it did not end in time.
+DWORD RunToEnd(const std::wstring& program, const std::wstring& parameters) {
+  SHELLEXECUTEINFOW run = {};
+  run.cbSize = sizeof run;
+  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  run.lpFile = program.c_str();
+  run.lpParameters = parameters.c_str();
+  run.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&run) || run.hProcess == nullptr) {
+    ADD_FAILURE() << "could not start " << Utf8(program) << ": error " << GetLastError();
+    return STILL_ACTIVE;
+  }
+  const bool ended = PumpUntil([&] { return WaitForSingleObject(run.hProcess, 0) == WAIT_OBJECT_0; },
+                               kInstallerDeadlineMs);
+  DWORD code = STILL_ACTIVE;
+  if (ended) GetExitCodeProcess(run.hProcess, &code);
+  CloseHandle(run.hProcess);
+  EXPECT_TRUE(ended) << Utf8(program) << " " << Utf8(parameters) << " did not end within "
+                     << kInstallerDeadlineMs / 1000 << " s";
+  return code;
+}
+
+// A restart, as far as files waiting for it are concerned.
+void Restart() { RunToEnd(System32() + L"\\wineboot.exe", L"-r"); }
+
+std::wstring UninstallerPath() {
+  std::wstring command = RegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString");
+  command.erase(std::remove(command.begin(), command.end(), L'"'), command.end());
+  return command;
+}
+
+// Runs the uninstaller silently as it runs itself, from a copy outside its
+// folder told where that folder is, so that its exit code is the outcome.
+DWORD Uninstall() {
+  const std::wstring uninstaller = UninstallerPath();
+  if (uninstaller.empty()) {
+    ADD_FAILURE() << "no uninstall entry to uninstall with";
+    return STILL_ACTIVE;
+  }
+  wchar_t temp[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring copy = std::wstring(temp) + L"yurapon-in-use-test-uninstall.exe";
+  if (!CopyFileW(uninstaller.c_str(), copy.c_str(), FALSE)) {
+    ADD_FAILURE() << "could not copy " << Utf8(uninstaller);
+    return STILL_ACTIVE;
+  }
+  const DWORD code = RunToEnd(copy, L"/S _?=" + DirectoryOf(uninstaller));
+  DeleteFileW(copy.c_str());
+  return code;
+}
+
+// The files the system deletes at restart that were moved aside from the
+// saver's name.
+std::vector<std::wstring> MovedSavers() {
+  std::vector<std::wstring> moved;
+  const std::wstring folder = Lower(System32() + L"\\");
+  for (const std::wstring& path : DeletionsAtRestart()) {
+    if (Lower(path).rfind(folder + L"yurapon", 0) == 0) moved.push_back(path);
+  }
+  return moved;
+}
+
+// Leaves no saver, no moved-aside copy and nothing pending from an earlier run.
+void StartClean() {
+  Restart();
+  if (!UninstallerPath().empty()) Uninstall();
+  DeleteFileW(SaverPath().c_str());
+  ASSERT_FALSE(Exists(SaverPath())) << "a saver from an earlier run is still in use";
+  ASSERT_TRUE(MovedSavers().empty());
+}
+
+enum class InUse { Nothing, Preview, Saver };
+
+const char* Describe(InUse use) {
+  switch (use) {
+    case InUse::Nothing: return "nothing in use";
+    case InUse::Preview: return "the preview running";
+    case InUse::Saver: return "the saver running";
+  }
+  return "?";
+}
+
+// Runs the installed saver as Windows does while the test needs its file in use.
+class SaverInUse {
+ public:
+  explicit SaverInUse(InUse use) : use_(use) {
+    if (use == InUse::Nothing) return;
+    _putenv(("YURAPON_SCR=" + Utf8(SaverPath())).c_str());
+    if (use == InUse::Preview) {
+      parent_ = MakeTestWindow(L"YuraponInUseTestSettings", GRAY_BRUSH, 0, 100, 100, 152, 112);
+      process_.reset(new SaverProcess(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(parent_))));
+    } else {
+      process_.reset(new SaverProcess(L"/s"));
+    }
+    shown_ = process_->Started() && process_->WaitForWindow(30000, parent_) != nullptr;
+  }
+  ~SaverInUse() {
+    process_.reset();
+    if (parent_ != nullptr) DestroyWindow(parent_);
+  }
+  SaverInUse(const SaverInUse&) = delete;
+  SaverInUse& operator=(const SaverInUse&) = delete;
+
+  bool Shown() const { return use_ == InUse::Nothing || shown_; }
+  bool StillRunning() const { return use_ == InUse::Nothing || process_->Running(); }
+  void End() { process_.reset(); }
+
+ private:
+  InUse use_;
+  HWND parent_ = nullptr;
+  std::unique_ptr<SaverProcess> process_;
+  bool shown_ = false;
+};
+
+struct InUseCase {
+  InUse use;
+  DWORD exitCode;
+};
+
+const InUseCase kCases[] = {
+    {InUse::Nothing, kExitDone},
+    {InUse::Preview, kExitRestartNeeded},
+    {InUse::Saver, kExitRestartNeeded},
+};
+
+}  // namespace
+
+TEST(InstallerInUse, UpgradePutsTheNewSaverInPlaceAndTheOldOneGoesAtRestart) {
+  const std::string newSaver = NewSaverBytes();
+  ASSERT_FALSE(newSaver.empty()) << "no built saver in YURAPON_SCR_UNIX";
+  for (const InUseCase& c : kCases) {
+    SCOPED_TRACE(Describe(c.use));
+    StartClean();
+    ASSERT_EQ(RunToEnd(SetupProgram(), L"/S"), kExitDone) << "the first install";
+    ASSERT_TRUE(WriteBytes(SaverPath(), OldSaverBytes()));
+    SaverInUse inUse(c.use);
+    ASSERT_TRUE(inUse.Shown()) << "the old saver did not show its window";
+
+    EXPECT_EQ(RunToEnd(SetupProgram(), L"/S"), c.exitCode);
+    EXPECT_TRUE(inUse.StillRunning()) << "the saver ended while the installer ran, so its file was not in use";
+    EXPECT_TRUE(ReadBytes(SaverPath()) == newSaver) << Utf8(SaverPath()) << " is not the new saver";
+    const std::vector<std::wstring> moved = MovedSavers();
+    if (c.use == InUse::Nothing) {
+      EXPECT_TRUE(moved.empty()) << "a file is left for a restart though nothing was in use";
+    } else {
+      ASSERT_EQ(moved.size(), 1u) << "the old saver is not the one file deleted at restart";
+      EXPECT_TRUE(ReadBytes(moved[0]) == OldSaverBytes()) << Utf8(moved[0]) << " is not the old saver";
+      EXPECT_NE(Lower(moved[0]).substr(moved[0].size() - 4), L".scr") << "the old saver is still listed as a saver";
+      inUse.End();
+      Restart();
+      EXPECT_FALSE(Exists(moved[0])) << "the restart left " << Utf8(moved[0]);
+      EXPECT_TRUE(ReadBytes(SaverPath()) == newSaver) << "the restart took the new saver";
+    }
+  }
+  StartClean();
+}
+
+TEST(InstallerInUse, UninstallRemovesTheSaverNowOrAtRestartAndSaysWhich) {
+  for (const InUseCase& c : kCases) {
+    SCOPED_TRACE(Describe(c.use));
+    StartClean();
+    ASSERT_EQ(RunToEnd(SetupProgram(), L"/S"), kExitDone) << "the install";
+    const std::string installed = ReadBytes(SaverPath());
+    const std::wstring uninstaller = UninstallerPath();
+    SaverInUse inUse(c.use);
+    ASSERT_TRUE(inUse.Shown()) << "the installed saver did not show its window";
+
+    EXPECT_EQ(Uninstall(), c.exitCode);
+    EXPECT_TRUE(inUse.StillRunning()) << "the saver ended while the uninstaller ran, so its file was not in use";
+    EXPECT_FALSE(Exists(SaverPath())) << "the uninstaller left " << Utf8(SaverPath());
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "the uninstall entry stayed";
+    EXPECT_FALSE(Exists(uninstaller)) << "the uninstaller left itself";
+    const std::vector<std::wstring> moved = MovedSavers();
+    if (c.use == InUse::Nothing) {
+      EXPECT_TRUE(moved.empty()) << "a file is left for a restart though nothing was in use";
+    } else {
+      ASSERT_EQ(moved.size(), 1u) << "the saver is not the one file deleted at restart";
+      EXPECT_TRUE(ReadBytes(moved[0]) == installed) << Utf8(moved[0]) << " is not the saver that was in use";
+      EXPECT_NE(Lower(moved[0]).substr(moved[0].size() - 4), L".scr") << "the saver is still listed as a saver";
+      inUse.End();
+      Restart();
+      EXPECT_FALSE(Exists(moved[0])) << "the restart left " << Utf8(moved[0]);
+    }
+  }
+  StartClean();
+}
