@@ -190,11 +190,24 @@ Section "Install"
   ${EndIf}
 SectionEnd
 
+!define MOVEFILE_DELAY_UNTIL_REBOOT 4
 Function un.onInit
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
   StrCpy $SaverPath "$WINDIR\System32\${SAVER_FILE}"
+  ; uninstall.exe runs this as a copy in a folder of its own in %TEMP%,
+  ; which nothing removes once the copy has ended.  The copy cannot remove
+  ; the folder it runs from, so the system does at the next restart (only
+  ; if it is empty then).  Nothing else waits for that restart, so the
+  ; reboot flag stays as it is.
+  ${GetParent} "$EXEDIR" $0
+  ${GetFileName} "$EXEDIR" $1
+  StrCpy $1 $1 4
+  ${If} $0 == $TEMP
+  ${AndIf} $1 == "~nsu"
+    System::Call "kernel32::MoveFileExW(w '$EXEDIR', p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT})"
+  ${EndIf}
 FunctionEnd
 
 Function .onInstSuccess
@@ -208,6 +221,7 @@ Function un.onUninstSuccess
     SetErrorLevel ${EXIT_RESTART_NEEDED}
   ${EndIf}
 FunctionEnd
+
 
 ; The user's settings in %APPDATA%\ゆらぽん stay: they are the user's.
 Section "Uninstall"
