@@ -31,6 +31,8 @@ BrandingText " "
 Var SaverPath
 ; Empty, or a line for the last page when the old saver goes at restart.
 Var RestartNote
+; Where a saver in use was moved aside, or empty.
+Var MovedSaver
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -76,6 +78,8 @@ LangString UninstallLocation ${LANG_ENGLISH} "Screen saver:"
 LangString UninstallLocation ${LANG_JAPANESE} "スクリーン セーバー:"
 LangString RestartNote ${LANG_ENGLISH} "The old screen saver file was in use; it is deleted when Windows restarts."
 LangString RestartNote ${LANG_JAPANESE} "古いスクリーン セーバーのファイルは使用中だったため、Windows の再起動時に削除されます。"
+LangString UnRestartNote ${LANG_ENGLISH} "The screen saver's file is in use; it is deleted when Windows restarts."
+LangString UnRestartNote ${LANG_JAPANESE} "スクリーン セーバーのファイルは使用中のため、Windows の再起動時に削除されます。"
 LangString SaverInUse ${LANG_ENGLISH} "$SaverPath is in use and cannot be changed. Close the screen saver settings and any running screen saver, then click Retry."
 LangString SaverInUse ${LANG_JAPANESE} "$SaverPath は使用中のため変更できません。スクリーン セーバーの設定と実行中のスクリーン セーバーを閉じてから「再試行」をクリックしてください。"
 LangString SaverNotWritten ${LANG_ENGLISH} "$SaverPath could not be written."
@@ -107,11 +111,13 @@ FunctionEnd
 
 ; Frees the name $SaverPath, with file system redirection off.  A saver
 ; that is running (its preview in the screen-saver settings, or the saver
-; itself) cannot be deleted, but it can be renamed: it is moved aside under
-; a name no list of savers shows and deleted at the next restart.  When
-; even that fails the user is asked to close it; a silent run gives up.
-!macro FREE_SAVER_PATH UN
+; itself) cannot be deleted, but it can be renamed: it is moved aside, to
+; $MovedSaver, under a name no list of savers shows.  When even that fails
+; the user is asked to close it; a silent run gives up, having changed
+; nothing.
+!macro SAVER_FILE_FUNCTIONS UN
 Function ${UN}FreeSaverPath
+  StrCpy $MovedSaver ""
   retry:
   Delete "$SaverPath"
   ${IfNot} ${FileExists} "$SaverPath"
@@ -125,19 +131,31 @@ Function ${UN}FreeSaverPath
   Rename "$SaverPath" "$SaverPath.old$0"
   ${IfNot} ${Errors}
   ${AndIfNot} ${FileExists} "$SaverPath"
-    Delete /REBOOTOK "$SaverPath.old$0"
-    ${If} ${RebootFlag}
-      StrCpy $RestartNote "$\r$\n$\r$\n$(RestartNote)"
-    ${EndIf}
+    StrCpy $MovedSaver "$SaverPath.old$0"
     Return
   ${EndIf}
   MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SaverInUse)" /SD IDCANCEL IDRETRY retry
   SetErrorLevel 2
   Abort "$(SaverInUse)"
 FunctionEnd
+
+; The saver moved aside is still running; the system deletes it at the
+; next restart.
+Function ${UN}DeleteMovedSaverAtRestart
+  ${If} $MovedSaver != ""
+    Delete /REBOOTOK "$MovedSaver"
+    ${If} ${RebootFlag}
+      !if "${UN}" == "un."
+        StrCpy $RestartNote " $(UnRestartNote)"
+      !else
+        StrCpy $RestartNote "$\r$\n$\r$\n$(RestartNote)"
+      !endif
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
 !macroend
-!insertmacro FREE_SAVER_PATH ""
-!insertmacro FREE_SAVER_PATH "un."
+!insertmacro SAVER_FILE_FUNCTIONS ""
+!insertmacro SAVER_FILE_FUNCTIONS "un."
 
 Section "Install"
   ${If} ${RunningX64}
@@ -153,10 +171,16 @@ Section "Install"
   ${EndIf}
   ${If} ${Errors}
   ${OrIfNot} ${FileExists} "$SaverPath"
+    ; The old saver, if any, goes back to where it was.
+    ${If} $MovedSaver != ""
+      Delete "$SaverPath"
+      Rename "$MovedSaver" "$SaverPath"
+    ${EndIf}
     MessageBox MB_OK|MB_ICONSTOP "$(SaverNotWritten)" /SD IDOK
     SetErrorLevel 2
     Abort "$(SaverNotWritten)"
   ${EndIf}
+  Call DeleteMovedSaverAtRestart
   ${GetSize} "$WINDIR\System32" "/M=${SAVER_FILE} /S=0B /G=0" $7 $8 $9
   ${If} ${RunningX64}
     ${EnableX64FSRedirection}
@@ -231,6 +255,7 @@ Section "Uninstall"
   ; Before anything else goes, so that a saver which stays in use keeps
   ; its uninstaller.
   Call un.FreeSaverPath
+  Call un.DeleteMovedSaverAtRestart
   ${If} ${RunningX64}
     ${EnableX64FSRedirection}
   ${EndIf}
