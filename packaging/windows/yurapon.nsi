@@ -61,7 +61,7 @@ ShowUninstDetails nevershow
 ; The confirmation page shows what goes: the saver in System32.
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UninstallTop)"
 !define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UninstallLocation)"
-!define MUI_UNCONFIRMPAGE_VARIABLE $SaverPath
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowSaverPath
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$(MUI_UNTEXT_FINISH_SUBTITLE)$RestartNote"
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -246,6 +246,10 @@ Function un.onUninstSuccess
   ${EndIf}
 FunctionEnd
 
+
+Function un.ShowSaverPath
+  SendMessage $mui.UnConfirmPage.Directory ${WM_SETTEXT} 0 "STR:$SaverPath"
+FunctionEnd
 
 ; The user's settings in %APPDATA%\ゆらぽん stay: they are the user's.
 Section "Uninstall"
