@@ -170,12 +170,17 @@ HWND Button(HWND wizard, int id) { return GetDlgItem(wizard, id); }
 
 bool CanTake(HWND control) { return control != nullptr && IsWindowVisible(control) && IsWindowEnabled(control); }
 
+// The installer tool's own name, which its pages show by default.
+bool ShowsToolBranding(const std::wstring& texts) { return texts.find(L"Nullsoft") != std::wstring::npos; }
+
 // Clicks the wizard's Next (Install, Finish) button, whenever it can take a
-// click, until `done` holds.
-bool ClickNextUntil(HWND wizard, const std::function<bool()>& done) {
+// click, until `done` holds.  `branded` tells whether any page on the way
+// showed the installer tool's name.
+bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* branded = nullptr) {
   DWORD lastClick = GetTickCount() - kClickEffectMs;
   return PumpUntil(
       [&] {
+        if (branded != nullptr && ShowsToolBranding(AllTexts(wizard))) *branded = true;
         if (done()) return true;
         HWND next = Button(wizard, IDOK);
         if (CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
@@ -224,9 +229,6 @@ class EndsAtScopeExit {
 
 bool Japanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
-// The installer tool's own name, which its pages show by default.
-bool ShowsToolBranding(const std::wstring& texts) { return texts.find(L"Nullsoft") != std::wstring::npos; }
-
 bool MentionsRestart(const std::wstring& texts) {
   return texts.find(Japanese() ? L"再起動" : L"restart") != std::wstring::npos;
 }
@@ -257,8 +259,10 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
   ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(wizard, IDOK)); }, kDeadlineMs)) << "the welcome page did not get ready";
   EXPECT_FALSE(ShowsToolBranding(AllTexts(wizard))) << "the welcome page shows:\n" << Utf8(AllTexts(wizard));
 
-  ASSERT_TRUE(ClickNextUntil(wizard, [&] { return VisibleCheckBox(wizard) != nullptr; }))
-      << "the finish page's check box did not show; the pages show:\n" << Utf8(AllTexts(wizard));
+  bool branded = false;
+  const bool finished = ClickNextUntil(wizard, [&] { return VisibleCheckBox(wizard) != nullptr; }, &branded);
+  EXPECT_FALSE(branded) << "a page showed the installer tool's name";
+  ASSERT_TRUE(finished) << "the finish page's check box did not show; the pages show:\n" << Utf8(AllTexts(wizard));
   HWND makeCurrent = VisibleCheckBox(wizard);
   EXPECT_EQ(TextOf(makeCurrent), Japanese() ? L"ゆらぽんを現在のスクリーン セーバーにする"
                                             : L"Make ゆらぽん the current screen saver");
