@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "packaging/installer_support.h"
 #include "support/files.h"
 #include "support/saver_process.h"
 #include "support/test_window.h"
+
+using namespace installer;
 
 // The installer and the uninstaller on a desktop where the saver's file is
 // in use: the screen-saver settings show its preview, or the saver runs.
@@ -21,57 +24,11 @@ namespace {
 
 constexpr DWORD kExitDone = 0;
 constexpr DWORD kExitRestartNeeded = 3010;
-constexpr DWORD kInstallerDeadlineMs = 120000;
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yurapon";
 const wchar_t kSessionManagerKey[] = L"System\\CurrentControlSet\\Control\\Session Manager";
-
-std::wstring WindowsPathOf(const std::string& unixPath) {
-  std::wstring path = L"Z:" + Widen(unixPath);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-std::wstring Lower(std::wstring text) {
-  CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-  return text;
-}
-
-std::wstring System32() {
-  wchar_t windows[MAX_PATH] = L"";
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  return std::wstring(windows) + L"\\System32";
-}
-
-std::wstring SaverPath() { return System32() + L"\\yurapon.scr"; }
-
-std::wstring SetupProgram() { return WindowsPathOf(EnvironmentValue("YURAPON_SETUP")); }
-
-// The saver this Windows gets from the installer: the build's own.
-std::string NewSaverBytes() { return ReadBytes(WindowsPathOf(EnvironmentValue("YURAPON_SCR_UNIX"))); }
 
 // An older version, as far as the installer can tell: the same program with
 // bytes after its image, so it still runs.
 std::string OldSaverBytes() { return NewSaverBytes() + "an older version of the saver"; }
-
-std::wstring RegistryString(HKEY root, const wchar_t* key, const wchar_t* name) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return L"";
-  wchar_t value[1024] = L"";
-  DWORD size = sizeof value - sizeof value[0];
-  DWORD type = 0;
-  const LONG got = RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(opened);
-  return got == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : L"";
-}
-
-bool KeyExists(HKEY root, const wchar_t* key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
-}
 
 // What the system deletes at the next restart: the sources of the pending
 // operations that have no target, without their "\??\" prefix.
@@ -106,59 +63,6 @@ std::vector<std::wstring> DeletionsAtRestart() {
   return deletions;
 }
 
-// Runs a program to its end, dispatching this thread's messages meanwhile
-// (a preview's parent window lives on it); returns its exit code, or
-// STILL_ACTIVE when it did not end in time.
-DWORD RunToEnd(const std::wstring& program, const std::wstring& parameters) {
-  SHELLEXECUTEINFOW run = {};
-  run.cbSize = sizeof run;
-  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  run.lpFile = program.c_str();
-  run.lpParameters = parameters.c_str();
-  run.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&run) || run.hProcess == nullptr) {
-    ADD_FAILURE() << "could not start " << Utf8(program) << ": error " << GetLastError();
-    return STILL_ACTIVE;
-  }
-  const bool ended = PumpUntil([&] { return WaitForSingleObject(run.hProcess, 0) == WAIT_OBJECT_0; },
-                               kInstallerDeadlineMs);
-  DWORD code = STILL_ACTIVE;
-  if (ended) GetExitCodeProcess(run.hProcess, &code);
-  CloseHandle(run.hProcess);
-  EXPECT_TRUE(ended) << Utf8(program) << " " << Utf8(parameters) << " did not end within "
-                     << kInstallerDeadlineMs / 1000 << " s";
-  return code;
-}
-
-// A restart, as far as files waiting for it are concerned.
-void Restart() { RunToEnd(System32() + L"\\wineboot.exe", L"-r"); }
-
-std::wstring UninstallerPath() {
-  std::wstring command = RegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString");
-  command.erase(std::remove(command.begin(), command.end(), L'"'), command.end());
-  return command;
-}
-
-// Runs the uninstaller silently as it runs itself, from a copy outside its
-// folder told where that folder is, so that its exit code is the outcome.
-DWORD Uninstall() {
-  const std::wstring uninstaller = UninstallerPath();
-  if (uninstaller.empty()) {
-    ADD_FAILURE() << "no uninstall entry to uninstall with";
-    return STILL_ACTIVE;
-  }
-  wchar_t temp[MAX_PATH] = L"";
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring copy = std::wstring(temp) + L"yurapon-in-use-test-uninstall.exe";
-  if (!CopyFileW(uninstaller.c_str(), copy.c_str(), FALSE)) {
-    ADD_FAILURE() << "could not copy " << Utf8(uninstaller);
-    return STILL_ACTIVE;
-  }
-  const DWORD code = RunToEnd(copy, L"/S _?=" + DirectoryOf(uninstaller));
-  DeleteFileW(copy.c_str());
-  return code;
-}
-
 // The files the system deletes at restart that were moved aside from the
 // saver's name.
 std::vector<std::wstring> MovedSavers() {
@@ -173,7 +77,7 @@ std::vector<std::wstring> MovedSavers() {
 // Leaves no saver, no moved-aside copy and nothing pending from an earlier run.
 void StartClean() {
   Restart();
-  if (!UninstallerPath().empty()) Uninstall();
+  if (!UninstallerPath().empty()) UninstallFromCopy();
   DeleteFileW(SaverPath().c_str());
   ASSERT_FALSE(Exists(SaverPath())) << "a saver from an earlier run is still in use";
   ASSERT_TRUE(MovedSavers().empty());
@@ -275,7 +179,7 @@ TEST(InstallerInUse, UninstallRemovesTheSaverNowOrAtRestartAndSaysWhich) {
     SaverInUse inUse(c.use);
     ASSERT_TRUE(inUse.Shown()) << "the installed saver did not show its window";
 
-    EXPECT_EQ(Uninstall(), c.exitCode);
+    EXPECT_EQ(UninstallFromCopy(), c.exitCode);
     EXPECT_TRUE(inUse.StillRunning()) << "the saver ended while the uninstaller ran, so its file was not in use";
     EXPECT_FALSE(Exists(SaverPath())) << "the uninstaller left " << Utf8(SaverPath());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "the uninstall entry stayed";

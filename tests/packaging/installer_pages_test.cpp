@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "packaging/installer_support.h"
 #include "support/files.h"
 #include "support/message_pump.h"
 #include "support/saver_process.h"
@@ -17,85 +18,14 @@
 // or remove: what each page says, the finish page's "make current" check box, and what is on
 // the disk and in the registry afterwards.
 
+using namespace installer;
+
 namespace {
 
-constexpr DWORD kDeadlineMs = 60000;
+// How long a page may take to show what the test waits for.
+constexpr DWORD kPageDeadlineMs = 60000;
 // How long a click may take to show its effect before it is sent again.
 constexpr DWORD kClickEffectMs = 2000;
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yurapon";
-const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-
-std::wstring WindowsPathOf(const std::string& unixPath) {
-  std::wstring path = L"Z:" + Widen(unixPath);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-std::wstring Lower(std::wstring text) {
-  if (!text.empty()) CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-  return text;
-}
-
-std::wstring SaverPath() {
-  wchar_t windows[MAX_PATH] = L"";
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  return std::wstring(windows) + L"\\System32\\yurapon.scr";
-}
-
-std::wstring StringValue(HKEY root, const wchar_t* key, const wchar_t* name) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return L"";
-  wchar_t value[1024] = L"";
-  DWORD size = sizeof value - sizeof value[0];
-  DWORD type = 0;
-  const LONG got = RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(opened);
-  return got == ERROR_SUCCESS && type == REG_SZ ? std::wstring(value) : L"";
-}
-
-std::wstring UninstallerPath() {
-  std::wstring command = StringValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString");
-  command.erase(std::remove(command.begin(), command.end(), L'"'), command.end());
-  return command;
-}
-
-HANDLE Start(const std::wstring& program, const std::wstring& parameters) {
-  SHELLEXECUTEINFOW run = {};
-  run.cbSize = sizeof run;
-  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  run.lpFile = program.c_str();
-  run.lpParameters = parameters.c_str();
-  run.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&run)) return nullptr;
-  return run.hProcess;
-}
-
-// Runs a program to its end, dispatching this thread's messages (the
-// preview's parent lives on it); returns its exit code or STILL_ACTIVE.
-DWORD RunToEnd(const std::wstring& program, const std::wstring& parameters) {
-  HANDLE process = Start(program, parameters);
-  if (process == nullptr) return STILL_ACTIVE;
-  PumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, kDeadlineMs);
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  return code;
-}
-
-// Uninstalls silently from a copy told where the uninstaller's folder is,
-// so that this returns when the uninstall is over.
-void UninstallSilently() {
-  const std::wstring uninstaller = UninstallerPath();
-  if (uninstaller.empty()) return;
-  wchar_t temp[MAX_PATH] = L"";
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring copy = std::wstring(temp) + L"yurapon-pages-test-uninstall.exe";
-  CopyFileW(uninstaller.c_str(), copy.c_str(), FALSE);
-  RunToEnd(copy, L"/S _?=" + DirectoryOf(uninstaller));
-  DeleteFileW(copy.c_str());
-}
 
 struct Control {
   HWND window;
@@ -162,7 +92,7 @@ HWND WaitForWizard() {
         EnumWindows(FindWizard, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
       },
-      kDeadlineMs);
+      kPageDeadlineMs);
   return search.found;
 }
 
@@ -189,7 +119,7 @@ bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* brande
         }
         return false;
       },
-      kDeadlineMs);
+      kPageDeadlineMs);
 }
 
 HWND VisibleCheckBox(HWND wizard) {
@@ -236,10 +166,10 @@ bool MentionsRestart(const std::wstring& texts) {
 }  // namespace
 
 TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
-  const std::string newSaver = ReadBytes(WindowsPathOf(EnvironmentValue("YURAPON_SCR_UNIX")));
+  const std::string newSaver = NewSaverBytes();
   ASSERT_FALSE(newSaver.empty());
-  const std::wstring setup = WindowsPathOf(EnvironmentValue("YURAPON_SETUP"));
-  UninstallSilently();
+  const std::wstring setup = SetupProgram();
+  if (!UninstallerPath().empty()) UninstallFromCopy();
   ASSERT_EQ(RunToEnd(setup, L"/S"), 0u) << "the first, silent install";
   // An older version, as far as the installer can tell, in use by the
   // screen-saver settings' preview; screen saving is off.
@@ -255,8 +185,8 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
   HANDLE installer = installerProcess.get();
   ASSERT_NE(installer, nullptr) << "could not start " << Utf8(setup);
   HWND wizard = WaitForWizard();
-  ASSERT_NE(wizard, nullptr) << "no installer window within " << kDeadlineMs / 1000 << " s";
-  ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(wizard, IDOK)); }, kDeadlineMs)) << "the welcome page did not get ready";
+  ASSERT_NE(wizard, nullptr) << "no installer window within " << kPageDeadlineMs / 1000 << " s";
+  ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(wizard, IDOK)); }, kPageDeadlineMs)) << "the welcome page did not get ready";
   EXPECT_FALSE(ShowsToolBranding(AllTexts(wizard))) << "the welcome page shows:\n" << Utf8(AllTexts(wizard));
 
   bool branded = false;
@@ -280,7 +210,7 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
         }
         return false;
       },
-      kDeadlineMs))
+      kPageDeadlineMs))
       << "the check box did not take the click";
   ASSERT_TRUE(ClickNextUntil(wizard, [&] { return WaitForSingleObject(installer, 0) == WAIT_OBJECT_0; }))
       << "the installer did not end at Finish";
@@ -304,8 +234,8 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
   ASSERT_NE(original, nullptr);
   CloseHandle(original);
   HWND unwizard = WaitForWizard();
-  ASSERT_NE(unwizard, nullptr) << "no uninstaller window within " << kDeadlineMs / 1000 << " s";
-  ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(unwizard, IDOK)); }, kDeadlineMs))
+  ASSERT_NE(unwizard, nullptr) << "no uninstaller window within " << kPageDeadlineMs / 1000 << " s";
+  ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(unwizard, IDOK)); }, kPageDeadlineMs))
       << "the confirmation page did not get ready";
   DWORD unprocess = 0;
   GetWindowThreadProcessId(unwizard, &unprocess);
@@ -319,7 +249,7 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
         location = VisibleEdit(unwizard, 1000);
         return location != nullptr && !(shown = TextOf(location)).empty();
       },
-      kDeadlineMs))
+      kPageDeadlineMs))
       << "the confirmation page shows no location:\n" << Utf8(AllTexts(unwizard));
   EXPECT_EQ(Lower(shown), Lower(SaverPath())) << "the confirmation page names another place";
   EXPECT_FALSE(ShowsToolBranding(AllTexts(unwizard))) << "the confirmation page shows:\n" << Utf8(AllTexts(unwizard));
@@ -337,12 +267,6 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
 
   preview.reset();
   DestroyWindow(settings);
-  wchar_t windows[MAX_PATH] = L"";
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  RunToEnd(std::wstring(windows) + L"\\System32\\wineboot.exe", L"-r");
-  HKEY desktop = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &desktop) == ERROR_SUCCESS) {
-    RegDeleteValueW(desktop, L"SCRNSAVE.EXE");
-    RegCloseKey(desktop);
-  }
+  Restart();
+  DeleteValue(HKEY_CURRENT_USER, kDesktopKey, L"SCRNSAVE.EXE");
 }

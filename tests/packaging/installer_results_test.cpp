@@ -8,38 +8,16 @@
 #include <set>
 #include <string>
 
+#include "packaging/installer_support.h"
 #include "support/files.h"
 #include "support/message_pump.h"
+
+using namespace installer;
 
 // What a silent install and uninstall leave behind, read back from the
 // registry, the file system and the installer's own resources.
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 120000;
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\yurapon";
-const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-
-std::wstring WindowsPathOf(const std::string& unixPath) {
-  std::wstring path = L"Z:" + Widen(unixPath);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-std::wstring Lower(std::wstring text) {
-  if (!text.empty()) CharLowerBuffW(&text[0], static_cast<DWORD>(text.size()));
-  return text;
-}
-
-std::wstring SetupProgram() { return WindowsPathOf(EnvironmentValue("YURAPON_SETUP")); }
-
-std::wstring SaverPath() {
-  wchar_t windows[MAX_PATH] = L"";
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  return std::wstring(windows) + L"\\System32\\yurapon.scr";
-}
 
 bool ReadValue(HKEY root, const wchar_t* key, const wchar_t* name, DWORD* type, std::wstring* text, DWORD* number) {
   HKEY opened = nullptr;
@@ -54,51 +32,12 @@ bool ReadValue(HKEY root, const wchar_t* key, const wchar_t* name, DWORD* type, 
   return true;
 }
 
-std::wstring StringValue(HKEY root, const wchar_t* key, const wchar_t* name) {
-  DWORD type = 0;
-  std::wstring text;
-  return ReadValue(root, key, name, &type, &text, nullptr) && type == REG_SZ ? text : L"";
-}
-
 void WriteString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value) {
   HKEY opened = nullptr;
   ASSERT_EQ(RegCreateKeyExW(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr), ERROR_SUCCESS);
   RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(opened);
-}
-
-DWORD RunToEnd(const std::wstring& program, const std::wstring& parameters) {
-  SHELLEXECUTEINFOW run = {};
-  run.cbSize = sizeof run;
-  run.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  run.lpFile = program.c_str();
-  run.lpParameters = parameters.c_str();
-  run.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&run) || run.hProcess == nullptr) {
-    ADD_FAILURE() << "could not start " << Utf8(program) << ": error " << GetLastError();
-    return STILL_ACTIVE;
-  }
-  const bool ended = WaitForSingleObject(run.hProcess, kDeadlineMs) == WAIT_OBJECT_0;
-  DWORD code = STILL_ACTIVE;
-  if (ended) GetExitCodeProcess(run.hProcess, &code);
-  CloseHandle(run.hProcess);
-  EXPECT_TRUE(ended) << Utf8(program) << " " << Utf8(parameters) << " did not end within " << kDeadlineMs / 1000
-                     << " s";
-  return code;
-}
-
-std::wstring UninstallerPath() {
-  std::wstring command = StringValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString");
-  command.erase(std::remove(command.begin(), command.end(), L'"'), command.end());
-  return command;
-}
-
-bool KeyExists(HKEY root, const wchar_t* key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, key, 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
 }
 
 unsigned long long FileSize(const std::wstring& path) {
@@ -170,12 +109,6 @@ void UninstallAndWait() {
       << "the uninstaller did not remove the saver, its entry and itself, and end";
 }
 
-// A restart, as far as files waiting for it are concerned.
-void Restart() {
-  wchar_t windows[MAX_PATH] = L"";
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  RunToEnd(std::wstring(windows) + L"\\System32\\wineboot.exe", L"-r");
-}
 
 }  // namespace
 
@@ -205,11 +138,7 @@ TEST(InstallerResults, MakeCurrentTurnsScreenSavingOnAndKeepsTheTimeout) {
     EXPECT_EQ(StringValue(HKEY_CURRENT_USER, kDesktopKey, L"ScreenSaveActive"), c.makesCurrent ? L"1" : L"0");
     EXPECT_EQ(StringValue(HKEY_CURRENT_USER, kDesktopKey, L"ScreenSaveTimeOut"), L"420");
   }
-  HKEY desktop = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &desktop) == ERROR_SUCCESS) {
-    RegDeleteValueW(desktop, L"SCRNSAVE.EXE");
-    RegCloseKey(desktop);
-  }
+  DeleteValue(HKEY_CURRENT_USER, kDesktopKey, L"SCRNSAVE.EXE");
   RunToEnd(SetupProgram(), L"/S");
   UninstallAndWait();
 }
