@@ -33,8 +33,8 @@ bool OpenFpsOverlay(Display* display, Drawable drawable, const PixelFormat& form
   }
   if (overlay.font == nullptr) return false;
   XGCValues values;
-  values.foreground = PixelOf(format, ClampedColour{255, 255, 255});
-  values.background = PixelOf(format, ClampedColour{0, 0, 0});
+  values.foreground = PixelOf(format, HackColour{255, 255, 255});
+  values.background = PixelOf(format, HackColour{0, 0, 0});
   values.font = overlay.font->fid;
   values.graphics_exposures = False;
   overlay.gc = XCreateGC(display, drawable, GCForeground | GCBackground | GCFont | GCGraphicsExposures, &values);

@@ -1,7 +1,7 @@
 #pragma once
 // The frame-rate overlay as other hacks draw it: a few lines of text in the
 // bottom left corner, white on a black box, so it reads on the black
-// screen and over the ribbon.
+// screen and over whatever the hack draws.
 #include <X11/Xlib.h>
 
 #include <string>

@@ -10,6 +10,9 @@
 
 #include "settings/settings.h"
 
+// The command's name, in messages and the window's class.
+constexpr const char* kProgram = "yurapon";
+
 // One option per setting, in the order of the settings table, which names it.
 struct SettingOption {
   const char* name;  // without dashes

@@ -13,10 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/settings.h"
+#include "hack/saver_hack.h"
 #include "x11/fps_overlay.h"
 #include "x11/frame_clock.h"
 #include "x11/frame_rate_meter.h"
+#include "x11/x11_drawing.h"
 
 namespace {
 
@@ -114,7 +115,19 @@ int OnXError(Display* display, XErrorEvent* event) {
   return 0;
 }
 
+// The window a run draws in and what drawing in it takes.
+struct SaverSurface {
+  Display* display = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  PixelFormat format;
+  int width = 0;
+  int height = 0;
+  bool mono = false;  // draw in white and black only
+};
+
 // The surface and what the layer knows about its window.
+const SaverLayerOptions* layer = nullptr;
 SaverSurface surface;
 bool ownWindow = false;
 bool rootWindow = false;  // the screen's real root, whose background is restored at the end
@@ -131,7 +144,7 @@ void SetUtf8Property(Display* display, Window window, const char* name, const st
 }
 
 void NameWindow(Display* display, Window window) {
-  const std::string title = kProgramNameUtf8;
+  const std::string& title = layer->titleUtf8;
   // Window managers of today read the UTF-8 names; older ones the ICCCM
   // names, which Xlib encodes as compound text when it can.
   SetUtf8Property(display, window, "_NET_WM_NAME", title);
@@ -144,8 +157,8 @@ void NameWindow(Display* display, Window window) {
     XFree(text.value);
   }
   XClassHint hint;
-  hint.res_name = const_cast<char*>(kProgram);
-  hint.res_class = const_cast<char*>("Yurapon");
+  hint.res_name = const_cast<char*>(layer->program);
+  hint.res_class = const_cast<char*>(layer->windowClass);
   XSetClassHint(display, window, &hint);
 }
 
@@ -183,12 +196,12 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
   const Status found = XGetWindowAttributes(display, surface.window, &attributes);
   XSync(display, False);
   if (!found || lastError.happened) {
-    std::fprintf(stderr, "%s: there is no window 0x%lx on this display\n", kProgram, surface.window);
+    std::fprintf(stderr, "%s: there is no window 0x%lx on this display\n", layer->program, surface.window);
     return false;
   }
   if (!MakePixelFormat(attributes.visual, attributes.depth, surface.format)) {
     std::fprintf(stderr, "%s: the window 0x%lx does not have a TrueColor visual, which this program needs\n",
-                 kProgram, surface.window);
+                 layer->program, surface.window);
     return false;
   }
   surface.width = attributes.width;
@@ -198,12 +211,12 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
     // its end.  Keys and buttons are the owner's business.
     XSelectInput(display, surface.window, StructureNotifyMask);
   }
-  surface.gc = CreateTrailGC(display, surface.window);
+  surface.gc = CreateLineGC(display, surface.window);
   surface.mono = options.mono;
   showFps = options.showFps && OpenFpsOverlay(display, surface.window, surface.format, fpsOverlay);
   XSync(display, False);
   if (lastError.happened) {
-    std::fprintf(stderr, "%s: cannot draw in the window 0x%lx: %s\n", kProgram, surface.window, lastError.text);
+    std::fprintf(stderr, "%s: cannot draw in the window 0x%lx: %s\n", layer->program, surface.window, lastError.text);
     return false;
   }
   return true;
@@ -280,7 +293,7 @@ Ending CheckErrors() {
   if (lastError.resource == surface.window && (lastError.code == BadWindow || lastError.code == BadDrawable)) {
     return Ending::Quit;
   }
-  std::fprintf(stderr, "%s: X error: %s\n", kProgram, lastError.text);
+  std::fprintf(stderr, "%s: X error: %s\n", layer->program, lastError.text);
   return Ending::Failed;
 }
 
@@ -298,7 +311,7 @@ void Wait(std::optional<int64_t> deadline) {
   ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
 }
 
-Ending Run(const SaverLayerOptions& options) {
+Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
   LoopState loop;
   loop.shown = !ownWindow;
   loop.startDue = loop.shown;
@@ -307,6 +320,8 @@ Ending Run(const SaverLayerOptions& options) {
   std::optional<int64_t> nextFrame;
   int32_t frames = 0;
   FrameRateMeter meter;
+  bool started = false;
+  X11Canvas canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono);
   while (loop.ending == Ending::Running) {
     while (XPending(surface.display) > 0) {
       XEvent event;
@@ -321,14 +336,19 @@ Ending Run(const SaverLayerOptions& options) {
     if (loop.startDue) {
       loop.startDue = false;
       FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
-      StartSaverRun(surface);
+      if (started) {
+        hack.Reshape(surface.width, surface.height);
+      } else {
+        hack.Start(surface.width, surface.height);
+        started = true;
+      }
       StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
       frames = 0;
       nextFrame = MonotonicNow() + options.framePeriodNs;
     }
     const int64_t now = MonotonicNow();
     if (nextFrame && now >= *nextFrame) {
-      DrawSaverFrame(surface);
+      hack.Draw(canvas);
       if (showFps) {
         CountFrame(meter, now, ProcessCpuNow());
         if (!meter.text.empty()) {
@@ -353,15 +373,16 @@ Ending Run(const SaverLayerOptions& options) {
 
 }  // namespace
 
-int RunSaverLayer(const SaverLayerOptions& options) {
+int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack) {
+  layer = &options;
   CatchEndSignals();
   Display* display = XOpenDisplay(options.displayName.empty() ? nullptr : options.displayName.c_str());
   if (display == nullptr) {
     const char* name = options.displayName.empty() ? std::getenv("DISPLAY") : options.displayName.c_str();
     if (name == nullptr || *name == '\0') {
-      std::fprintf(stderr, "%s: there is no X display to draw on (DISPLAY is not set)\n", kProgram);
+      std::fprintf(stderr, "%s: there is no X display to draw on (DISPLAY is not set)\n", layer->program);
     } else {
-      std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", kProgram, name);
+      std::fprintf(stderr, "%s: cannot open the X display \"%s\"\n", layer->program, name);
     }
     return 1;
   }
@@ -370,7 +391,7 @@ int RunSaverLayer(const SaverLayerOptions& options) {
     CloseSurface();
     return 1;
   }
-  const Ending ending = Run(options);
+  const Ending ending = Run(options, hack);
   CloseSurface();
   if (endSignal != 0) {
     DisarmCleanUpTimer();

@@ -2,8 +2,6 @@
 
 #include <X11/Xutil.h>
 
-#include "animation/colours.h"
-
 namespace {
 
 // Where an 8-bit component goes in a pixel with this mask: its top bits,
@@ -31,11 +29,11 @@ bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format) {
   return true;
 }
 
-unsigned long PixelOf(const PixelFormat& format, ClampedColour colour) {
+unsigned long PixelOf(const PixelFormat& format, HackColour colour) {
   return format.red[colour.red] | format.green[colour.green] | format.blue[colour.blue] | format.opaque;
 }
 
-GC CreateTrailGC(Display* display, Drawable drawable) {
+GC CreateLineGC(Display* display, Drawable drawable) {
   XGCValues values;
   values.line_width = 0;
   values.line_style = LineSolid;
@@ -45,22 +43,21 @@ GC CreateTrailGC(Display* display, Drawable drawable) {
 }
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height) {
-  XSetForeground(display, gc, PixelOf(format, ClampedColour{0, 0, 0}));
+  XSetForeground(display, gc, PixelOf(format, HackColour{0, 0, 0}));
   XFillRectangle(display, drawable, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-ClampedColour MonoColour(ClampedColour colour) {
+HackColour MonoColour(HackColour colour) {
   const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
-  return black ? colour : ClampedColour{255, 255, 255};
+  return black ? colour : HackColour{255, 255, 255};
 }
 
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
-               bool mono) {
-  for (const Segment& segment : state.trail) {
-    const ClampedColour colour = ClampColour(segment.red, segment.green, segment.blue);
+void X11Canvas::DrawSegments(const ColouredSegment* segments, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const ColouredSegment& segment = segments[i];
     // Xlib sends a colour change only when the colour differs from the last
     // one, and packs consecutive lines of one colour into one request.
-    XSetForeground(display, gc, PixelOf(format, mono ? MonoColour(colour) : colour));
-    XDrawLine(display, drawable, gc, segment.x1, segment.y1, segment.x2, segment.y2);
+    XSetForeground(display_, gc_, PixelOf(format_, mono_ ? MonoColour(segment.colour) : segment.colour));
+    XDrawLine(display_, drawable_, gc_, segment.x1, segment.y1, segment.x2, segment.y2);
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Drawing the ribbon with Xlib: what GDI's pens and Polyline do on Windows.
+// Drawing with Xlib what a hack asks for: coloured lines on a TrueColor
+// visual, as GDI's pens and Polyline draw them on Windows.
 #include <X11/Xlib.h>
 
 #include <cstdint>
 
-#include "animation/colours.h"
-#include "animation/ribbon.h"
+#include "hack/saver_hack.h"
 
 // Pixel values of a TrueColor visual for each 8-bit component.
 struct PixelFormat {
@@ -20,21 +20,30 @@ struct PixelFormat {
 // False when the visual does not give colours by masks (not TrueColor).
 bool MakePixelFormat(const Visual* visual, int depth, PixelFormat& format);
 
-unsigned long PixelOf(const PixelFormat& format, ClampedColour colour);
+unsigned long PixelOf(const PixelFormat& format, HackColour colour);
 
 // One graphics context serves every segment: a zero-width line that leaves
 // out its end pixel, as Polyline does (CapNotLast), and no exposure events
 // from drawing.
-GC CreateTrailGC(Display* display, Drawable drawable);
+GC CreateLineGC(Display* display, Drawable drawable);
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height);
 
-// What --mono draws for a colour: white for anything but black, so the
-// oldest segment still erases.
-ClampedColour MonoColour(ClampedColour colour);
+// What --mono draws for a colour: white for anything but black, so a hack
+// that erases with black still erases.
+HackColour MonoColour(HackColour colour);
 
-// The whole trail, from the oldest segment to the head, each segment in its
-// own colour (or its MonoColour), so the head is drawn last and the oldest
-// (black) first.
-void DrawTrail(Display* display, Drawable drawable, GC gc, const PixelFormat& format, const AnimationState& state,
-               bool mono);
+// A hack's canvas on an X drawable.
+class X11Canvas final : public SaverCanvas {
+ public:
+  X11Canvas(Display* display, Drawable drawable, GC gc, const PixelFormat& format, bool mono)
+      : display_(display), drawable_(drawable), gc_(gc), format_(format), mono_(mono) {}
+  void DrawSegments(const ColouredSegment* segments, size_t count) override;
+
+ private:
+  Display* display_;
+  Drawable drawable_;
+  GC gc_;
+  const PixelFormat& format_;
+  bool mono_;
+};

@@ -2,13 +2,14 @@
 // window, in a window it is given, or in a window of its own.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "hack/ribbon_hack.h"
 #include "settings/settings_file_posix.h"
 #include "x11/config_path.h"
 #include "x11/options.h"
-#include "x11/ribbon_saver.h"
 #include "x11/saver_layer.h"
 
 int main(int argc, char** argv) {
@@ -27,10 +28,14 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram, YURAPON_VERSION);
     return 0;
   }
-  ribbonSettings = WithOverrides(options.underXScreenSaver ? Settings{} : ReadSettingsFile(SettingsFilePath()), options);
-  ribbonSeed = options.seed;
+  const Settings settings =
+      WithOverrides(options.underXScreenSaver ? Settings{} : ReadSettingsFile(SettingsFilePath()), options);
+  const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, options.seed);
 
   SaverLayerOptions layer;
+  layer.program = kProgram;
+  layer.windowClass = "Yurapon";
+  layer.titleUtf8 = kProgramNameUtf8;
   layer.displayName = options.displayName;
   layer.root = options.root;
   layer.windowId = options.windowId;
@@ -38,5 +43,5 @@ int main(int argc, char** argv) {
   layer.showFps = options.showFps;
   layer.mono = options.mono;
   layer.frameLimit = options.frameLimit;
-  return RunSaverLayer(layer);
+  return RunSaverLayer(layer, *hack);
 }

@@ -18,7 +18,7 @@
 #include "x11/frame_clock.h"
 #include "x11/frame_rate_meter.h"
 #include "x11/options.h"
-#include "x11/run_seed.h"
+#include "hack/run_seed.h"
 #include "x11/x11_drawing.h"
 
 namespace {
@@ -297,7 +297,7 @@ TEST(PixelFormat, TrueColorVisualsOfEveryCommonLayout) {
     const char* what;
     Visual visual;
     int depth;
-    ClampedColour colour;
+    HackColour colour;
     unsigned long expected;
   };
   const Row rows[] = {
@@ -322,15 +322,15 @@ TEST(PixelFormat, TrueColorVisualsOfEveryCommonLayout) {
 
 TEST(PixelFormat, MonoKeepsBlackAndMakesEveryOtherColourWhite) {
   struct Row {
-    ClampedColour colour;
-    ClampedColour expected;
+    HackColour colour;
+    HackColour expected;
   };
   const Row rows[] = {
       {{0, 0, 0}, {0, 0, 0}},         {{1, 0, 0}, {255, 255, 255}},     {{0, 0, 1}, {255, 255, 255}},
       {{0, 200, 0}, {255, 255, 255}}, {{255, 255, 255}, {255, 255, 255}},
   };
   for (const Row& row : rows) {
-    const ClampedColour mono = MonoColour(row.colour);
+    const HackColour mono = MonoColour(row.colour);
     EXPECT_EQ(mono.red, row.expected.red) << int(row.colour.red) << "," << int(row.colour.green) << ","
                                           << int(row.colour.blue);
     EXPECT_EQ(mono.green, row.expected.green);

@@ -1,4 +1,4 @@
-#include "x11/run_seed.h"
+#include "hack/run_seed.h"
 
 #include <unistd.h>
 

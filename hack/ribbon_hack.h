@@ -1,0 +1,16 @@
+#pragma once
+// The ribbon as a hack: each start (and each new size) seeds the generator
+// and builds a new ribbon for the surface; each frame moves it one step
+// and draws its whole trail, oldest segment first, so the black oldest
+// one erases what the ribbon left behind.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "hack/saver_hack.h"
+#include "settings/settings.h"
+
+// `settings` are the stored settings with this run's overrides (the ribbon
+// clamps them itself); `seed` a fixed seed for every start (for tests), or
+// none for a new one from the clock and the process at each start.
+std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed);
