@@ -1,0 +1,25 @@
+#pragma once
+// A wl_buffer of XRGB8888 pixels in shared memory that this process maps
+// too, so that it can draw in it with the portable line drawing.
+#include <wayland-client.h>
+
+#include <cstdint>
+
+#include "animation/line_drawing.h"
+
+struct ShmBuffer {
+  wl_buffer* buffer = nullptr;
+  void* memory = nullptr;
+  size_t bytes = 0;
+  PixelBuffer pixels;
+  // The compositor holds it from attach until its release event.
+  bool busy = false;
+  // The number of the frame it shows (as DamageHistory counts); 0: none yet.
+  int64_t frame = 0;
+};
+
+// Nullptr, with the reason in `error`, when the memory cannot be had.  The
+// buffer's release listener sets `busy` back to false.
+ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const char*& error);
+
+void DestroyShmBuffer(ShmBuffer* buffer);
