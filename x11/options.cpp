@@ -17,14 +17,25 @@ bool AllDigits(const std::string& text, size_t from, int base) {
   return true;
 }
 
-// A whole number in [minimum, maximum], written in decimal with an optional
-// sign; strtoll alone would also take blanks and trailing junk.
-std::optional<long long> ParseDecimal(const std::string& text, long long minimum, long long maximum) {
+// A whole number of any length, written in decimal with an optional sign,
+// brought into [minimum, maximum]; strtoll alone would also take blanks
+// and trailing junk.  Beyond the range of long long it gives that range's
+// end, which is beyond [minimum, maximum] too.
+std::optional<long long> ParseClamped(const std::string& text, long long minimum, long long maximum) {
   const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
   if (!AllDigits(text, digits, 10)) return std::nullopt;
-  errno = 0;
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno == ERANGE || value < minimum || value > maximum) return std::nullopt;
+  return std::clamp(value, minimum, maximum);
+}
+
+// The same, but nothing for a number outside [minimum, maximum].
+std::optional<long long> ParseDecimal(const std::string& text, long long minimum, long long maximum) {
+  const std::optional<long long> value = ParseClamped(text, LLONG_MIN, LLONG_MAX);
+  if (!value || *value < minimum || *value > maximum) return std::nullopt;
+  // LLONG_MIN and LLONG_MAX may stand for numbers beyond them.
+  errno = 0;
+  std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
   return value;
 }
 
@@ -72,7 +83,7 @@ bool TakeSeed(const std::string& value, X11Options& options, std::string& proble
 bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& problem) {
   const std::optional<long long> frames = ParseDecimal(value, 1, INT32_MAX);
   if (!frames) {
-    problem = "needs a whole number of frames from 1 up, not " + Quoted(value);
+    problem = "needs a whole number of frames from 1 to 2147483647, not " + Quoted(value);
     return false;
   }
   options.frameLimit = static_cast<int32_t>(*frames);
@@ -82,7 +93,7 @@ bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& 
 bool TakeDelay(const std::string& value, X11Options& options, std::string& problem) {
   const std::optional<long long> delay = ParseDecimal(value, 0, INT32_MAX);
   if (!delay) {
-    problem = "needs a whole number of microseconds from 0 up, not " + Quoted(value);
+    problem = "needs a whole number of microseconds from 0 to 2147483647, not " + Quoted(value);
     return false;
   }
   options.delayMicroseconds = static_cast<int32_t>(*delay);
@@ -159,6 +170,10 @@ const std::vector<OptionRow> kOptionRows = {
        return true;
      },
      "in a window of its own (the default; undoes --root)"},
+    {"use-settings-file", nullptr, OptionGroup::Placement,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::useSettingsFile, o); },
+     "read the settings file even when XSCREENSAVER_WINDOW is\nset: for savers that have no settings page of their\n"
+     "own, such as MATE's, whose desktop entry passes it"},
     {"fps", nullptr, OptionGroup::Standard,
      [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::showFps, o); },
      "show the frames per second and the CPU load in the\nbottom left corner, updated once a second"},
@@ -230,7 +245,9 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
     const std::string value = !takesValue ? std::string() : attached ? *attached : arguments[++i];
 
     if (setting != nullptr) {
-      const std::optional<long long> number = ParseDecimal(value, INT32_MIN, INT32_MAX);
+      // Clamped to 32 bits here; the ribbon brings it into the setting's
+      // own range.
+      const std::optional<long long> number = ParseClamped(value, INT32_MIN, INT32_MAX);
       if (!number) {
         error = shown + " needs a whole number, not " + Quoted(value);
         return false;
@@ -257,6 +274,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
   }
   return true;
 }
+
+bool SettingsFileCounts(const X11Options& options) { return !options.underXScreenSaver || options.useSettingsFile; }
 
 Settings WithOverrides(const Settings& stored, const X11Options& options) {
   Settings used = stored;
@@ -297,7 +316,8 @@ std::string UsageText() {
       "                      trail fades from black, 1: random colour walk\n"
       "                      Numbers beyond a range are taken as its nearest end.\n"
       "                      Run by XScreenSaver (XSCREENSAVER_WINDOW set), it does\n"
-      "                      not read the file: its settings page is the settings.\n"
+      "                      not read the file: its settings page is the settings\n"
+      "                      (unless --use-settings-file is given).\n"
       "\n"
       "XScreenSaver's standard options:\n" +
       group(OptionGroup::Standard) +

@@ -47,6 +47,9 @@ struct X11Options {
   // defaults stand under the options, not the settings file: what the page
   // shows is what runs.
   bool underXScreenSaver = false;
+  // The settings file counts all the same: a saver that sets
+  // XSCREENSAVER_WINDOW but has no settings page (MATE's) passes this.
+  bool useSettingsFile = false;
   // Values for this run only, over those from the settings file; indexed
   // as kSettingOptions.
   std::array<std::optional<int32_t>, kSettingCount> overrides;
@@ -82,6 +85,9 @@ extern const std::vector<OptionRow> kOptionRows;
 // false with `error` saying what was wrong, in a sentence.
 bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, X11Options& options,
                   std::string& error);
+
+// Whether the settings file is read: not under XScreenSaver, unless asked.
+bool SettingsFileCounts(const X11Options& options);
 
 // The stored settings with this run's overrides applied.
 Settings WithOverrides(const Settings& stored, const X11Options& options);

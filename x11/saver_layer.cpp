@@ -166,7 +166,7 @@ Window CreateOwnWindow(Display* display) {
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes;
   attributes.background_pixel = BlackPixel(display, screen);
-  attributes.event_mask = StructureNotifyMask | KeyPressMask;
+  attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask;
   const Window window =
       XCreateWindow(display, RootWindow(display, screen), 0, 0, kOwnWindowWidth, kOwnWindowHeight, 0,
                     CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
@@ -191,6 +191,11 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
     surface.window = CreateOwnWindow(display);
     ownWindow = true;
   }
+  // A window named by its id may be a screen's root (the desktop itself):
+  // it is the desktop's then, as with --root, and gets its background back.
+  for (int screen = 0; screen < ScreenCount(display); ++screen) {
+    if (surface.window == RootWindow(display, screen)) rootWindow = true;
+  }
 
   XWindowAttributes attributes;
   const Status found = XGetWindowAttributes(display, surface.window, &attributes);
@@ -207,9 +212,11 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
   surface.width = attributes.width;
   surface.height = attributes.height;
   if (!ownWindow) {
-    // Our own event mask on a window someone else owns: its size changes and
-    // its end.  Keys and buttons are the owner's business.
-    XSelectInput(display, surface.window, StructureNotifyMask);
+    // Our own event mask on a window someone else owns: its size changes,
+    // its end, and what of it is uncovered, which the window need not clear
+    // by itself (it may have no background).  Keys and buttons are the
+    // owner's business.
+    XSelectInput(display, surface.window, StructureNotifyMask | ExposureMask);
   }
   surface.gc = CreateLineGC(display, surface.window);
   surface.mono = options.mono;
@@ -250,6 +257,7 @@ struct LoopState {
   bool shown = false;
   bool startDue = false;
   Ending ending = Ending::Running;
+  Region exposed = nullptr;  // what was uncovered and is not yet repainted
 };
 
 void HandleEvent(XEvent& event, LoopState& loop) {
@@ -266,6 +274,14 @@ void HandleEvent(XEvent& event, LoopState& loop) {
       if (event.xmap.window == surface.window && !loop.shown) {
         loop.shown = true;
         loop.startDue = true;
+      }
+      return;
+    case Expose:
+      if (event.xexpose.window == surface.window) {
+        XRectangle area = {static_cast<short>(event.xexpose.x), static_cast<short>(event.xexpose.y),
+                           static_cast<unsigned short>(event.xexpose.width),
+                           static_cast<unsigned short>(event.xexpose.height)};
+        XUnionRectWithRegion(&area, loop.exposed, loop.exposed);
       }
       return;
     case DestroyNotify:
@@ -311,8 +327,27 @@ void Wait(std::optional<int64_t> deadline) {
   ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
 }
 
+// Paints what was uncovered at once, black and then the hack's picture,
+// limited to that part; the frames alone would take a whole trail's length
+// to cover it.
+void RepaintExposed(LoopState& loop, SaverHack& hack, SaverCanvas& canvas) {
+  if (XEmptyRegion(loop.exposed)) return;
+  XSetRegion(surface.display, surface.gc, loop.exposed);
+  FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
+  hack.Repaint(canvas);
+  XSetClipMask(surface.display, surface.gc, None);
+  XFlush(surface.display);
+  XDestroyRegion(loop.exposed);
+  loop.exposed = XCreateRegion();
+}
+
 Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
   LoopState loop;
+  loop.exposed = XCreateRegion();
+  struct RegionOwner {
+    LoopState& loop;
+    ~RegionOwner() { XDestroyRegion(loop.exposed); }
+  } regionOwner{loop};
   loop.shown = !ownWindow;
   loop.startDue = loop.shown;
   // When the next frame is due; none while nothing is animated (before the
@@ -335,6 +370,9 @@ Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
 
     if (loop.startDue) {
       loop.startDue = false;
+      // The start paints all of it.
+      XDestroyRegion(loop.exposed);
+      loop.exposed = XCreateRegion();
       FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
       if (started) {
         hack.Reshape(surface.width, surface.height);
@@ -345,6 +383,8 @@ Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
       StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
       frames = 0;
       nextFrame = MonotonicNow() + options.framePeriodNs;
+    } else if (started) {
+      RepaintExposed(loop, hack, canvas);
     }
     const int64_t now = MonotonicNow();
     if (nextFrame && now >= *nextFrame) {

@@ -7,6 +7,12 @@ namespace {
 // Where an 8-bit component goes in a pixel with this mask: its top bits,
 // shifted to the mask's place.
 void FillChannel(unsigned long mask, unsigned long (&table)[256]) {
+  if (mask == 0) {
+    // No bits for this component (a broken server can say so): it has no
+    // place in a pixel, and there is no shift to find.
+    for (unsigned long& value : table) value = 0;
+    return;
+  }
   int shift = 0;
   while (shift < 64 && ((mask >> shift) & 1) == 0) ++shift;
   int bits = 0;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Settings settings =
-      WithOverrides(options.underXScreenSaver ? Settings{} : ReadSettingsFile(SettingsFilePath()), options);
+      WithOverrides(SettingsFileCounts(options) ? ReadSettingsFile(SettingsFilePath()) : Settings{}, options);
   if (frontEnd == FrontEnd::Wayland) return RunRibbonOnWayland(options, settings);
   const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, options.seed);
 

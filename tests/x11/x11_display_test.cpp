@@ -22,9 +22,9 @@ namespace {
 const std::string kTitle = "ゆらぽん";
 constexpr uint32_t kSeed = 20240601;
 constexpr double kRunTimeout = 60;  // generous: the sanitizer build is slow
-// An end signal ends it as it ends a program that does not catch it; the
-// status WaitForExit gives for that.
-constexpr int kEndedBySigterm = 128 + SIGTERM;
+// An end signal ends it as it ends a program that does not catch it: by
+// that signal, not by an exit status that looks like it.
+constexpr int kEndedBySigterm = EndedBySignal(SIGTERM);
 
 // The fade without drift gives the head a colour no other segment has,
 // which makes its every pixel checkable.
@@ -255,7 +255,7 @@ TEST_F(X11Display, EndSignalsEndItAtOnceAsTheyEndAProgramThatDoesNotCatchThem) {
     // The deadline is the check that it ends at once, generous enough for a
     // loaded machine.
     const int status = WaitForExit(child, 5);
-    EXPECT_EQ(status, 128 + row.signal) << row.what;
+    EXPECT_EQ(status, EndedBySignal(row.signal)) << row.what;
     if (!row.arguments.empty() && row.arguments[0] == "--root") {
       // The root window is the desktop's: its background comes back.  The
       // given window above it keeps what earlier rows drew there.
@@ -299,7 +299,7 @@ TEST_F(X11Display, EndSignalsEndItEvenWhenTheServerNoLongerAnswers) {
       kill(child.pid, row.signal);
       status = WaitForExit(child, 1);
     }
-    EXPECT_EQ(status, 128 + row.signal) << row.what
+    EXPECT_EQ(status, EndedBySignal(row.signal)) << row.what
                                          << (status == -1 ? ": still running a second after the signal" : "");
   }
   XDestroyWindow(display, window);
@@ -332,6 +332,11 @@ TEST_F(X11Display, OptionsOnTheCommandLineReachTheRibbonClamped) {
       {{"-lines=25", "-fineness=700", "-drift=1", "-tail=0", "-change=100"}, {25, 700, 1, 0, 64}, false},
       {{"--lines", "30", "--tail", "1", "--drift", "1", "--change", "0"}, {30, 900, 1, 1, 1}, false},
       {{"--lines", "30", "--tail", "2", "--drift", "2", "--change", "5"}, {30, 900, 2, 2, 5}, false},
+      // Beyond 32 bits too, a number is taken as its range's nearest end.
+      {{"--lines", "2147483648", "--fineness", "-99999999999999999999", "--drift", "0", "--tail", "0"},
+       {999, 100, 0, 0, 8},
+       true},
+      {{"--lines=-2147483649", "--fineness=+4294967296", "--drift", "0", "--tail", "0"}, {1, 4999, 0, 0, 8}, true},
   };
   for (const Row& row : rows) {
     std::string what;
@@ -346,7 +351,7 @@ TEST_F(X11Display, OptionsOnTheCommandLineReachTheRibbonClamped) {
 TEST_F(X11Display, BadOptionsAreRefusedWithStatusTwo) {
   const std::vector<std::vector<std::string>> rows = {
       {"--lines"},         {"--lines", "abc"},      {"--fineness", "12x"}, {"--drift", ""},
-      {"--tail", "1e3"},   {"--change", "99999999999"}, {"--window-id", "zz"}, {"--window-id", "0"},
+      {"--tail", "1e3"},   {"--change", "9e99"}, {"--window-id", "zz"}, {"--window-id", "0"},
       {"--frames", "0"},   {"--seed", "-3"},        {"--unknown"},         {"extra"},
       {"--delay", "-1"},   {"--visual", "sparkly"}, {"--fpsx"},
   };
@@ -356,6 +361,13 @@ TEST_F(X11Display, BadOptionsAreRefusedWithStatusTwo) {
     EXPECT_EQ(WaitForExit(child, 10, &err), 2) << arguments[0];
     EXPECT_NE(err.find(arguments[0]), std::string::npos) << "the message does not name " << arguments[0] << ": "
                                                           << err;
+  }
+  // An option with an upper limit says it.
+  for (const char* option : {"--delay", "--frames"}) {
+    Child child = StartYurapon({option, "2147483648"});
+    std::string err;
+    EXPECT_EQ(WaitForExit(child, 10, &err), 2) << option;
+    EXPECT_NE(err.find("to 2147483647"), std::string::npos) << option << " does not say its upper limit: " << err;
   }
   Child child = StartYurapon({}, {"XSCREENSAVER_WINDOW=nonsense"});
   std::string err;
@@ -368,7 +380,8 @@ TEST_F(X11Display, HelpListsEveryOption) {
   EXPECT_EQ(WaitForExit(child, 10), 0);
   for (const char* option : {"--root", "--window-id", "--display", "--lines", "--fineness", "--drift", "--tail",
                              "--change", "--seed", "--frames", "--help", "--fps", "--no-fps", "--delay",
-                             "--visual", "--install", "--noinstall", "--mono", "--window", "--pair", "--version"}) {
+                             "--visual", "--install", "--noinstall", "--mono", "--window", "--pair", "--version",
+                             "--use-settings-file"}) {
     EXPECT_NE(child.outText.find(option), std::string::npos) << option;
   }
 }
@@ -559,6 +572,111 @@ TEST_F(X11Display, HoldsNoMoreServerResourcesAfterManyFramesAndRestarts) {
   const std::map<std::string, int> late = ClientResources(display, window);
   EXPECT_EQ(late, early) << "server resources grew over frames and restarts";
   EXPECT_EQ(Stop(child), kEndedBySigterm);
+}
+
+// Polls `done` until it holds or the deadline passes.
+template <typename Condition>
+bool WaitUntil(double timeoutSeconds, Condition done) {
+  const double end = Seconds() + timeoutSeconds;
+  for (;;) {
+    if (done()) return true;
+    if (Seconds() > end) return false;
+    SleepSeconds(0.01);
+  }
+}
+
+TEST_F(X11Display, WhatIsUncoveredIsRepaintedAtOnceBlackThenTheTrail) {
+  // XScreenSaver's preview window has no background of its own: what
+  // covered it (the hack's settings dialog) stays until the hack paints
+  // over it.  The last frame stays on the screen, so the window must come
+  // back exactly as it was.
+  const int x = 40, y = 30, width = 301, height = 221;
+  const Window window = MakeBareWindow(display, x, y, width, height);
+  Child child = RunFrames(Join({"--window-id", Hex(window)}, FadeArguments(kFade)), 90);
+  const Image before = Grab(display, window);
+  ExpectRibbon(before, ExpectedRibbon(kSeed, width, height, kFade, 90), true, "before it was covered");
+  struct Row {
+    const char* what;
+    int x, y, width, height;  // of the covering window
+  };
+  const Row rows[] = {
+      {"its left half", x - 10, y - 10, width / 2 + 10, height + 20},
+      {"a strip across it", x + 20, y + 60, width - 40, 50},
+      {"all of it", x - 5, y - 5, width + 10, height + 10},
+  };
+  const unsigned long white = WhitePixel(display, DefaultScreen(display));
+  for (const Row& row : rows) {
+    const Window cover = MakeFilledWindow(display, row.x, row.y, row.width, row.height, white);
+    // Where the cover lies over the window, as the screen shows it.
+    const int insideX = std::max(row.x, x) + 1, insideY = std::max(row.y, y) + 1;
+    ASSERT_TRUE(WaitUntil(10, [&] { return Grab(display, root).At(insideX, insideY) == 0xffffffu; }))
+        << row.what << ": the covering window never showed over it";
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    Image after;
+    const bool repainted = WaitUntil(10, [&] {
+      after = Grab(display, window);
+      return after.pixels == before.pixels;
+    });
+    int differ = 0, whiteLeft = 0;
+    for (size_t i = 0; i < after.pixels.size(); ++i) {
+      differ += after.pixels[i] != before.pixels[i];
+      whiteLeft += after.pixels[i] == 0xffffffu;
+    }
+    EXPECT_TRUE(repainted) << row.what << ": not repainted within 10 s of being uncovered; " << differ
+                           << " pixels differ from before, " << whiteLeft << " of them white";
+  }
+  EXPECT_EQ(Stop(child), kEndedBySigterm);
+  XDestroyWindow(display, window);
+}
+
+TEST_F(X11Display, ARootWindowNamedByItsIdGetsItsBackgroundBackAsWithRoot) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+  };
+  const Row rows[] = {
+      {"--root", {"--root"}, {}},
+      {"--window-id of the root", {"--window-id", Hex(root)}, {}},
+      {"XSCREENSAVER_WINDOW naming the root", {}, {"XSCREENSAVER_WINDOW=" + Hex(root)}},
+  };
+  const auto lit = [&] {
+    const Image screen = Grab(display, root);
+    return std::count_if(screen.pixels.begin(), screen.pixels.end(), [](uint32_t pixel) { return pixel != 0; });
+  };
+  for (const Row& row : rows) {
+    Child child = RunFrames(Join(row.arguments, FadeArguments(kFade)), 60, row.environment);
+    EXPECT_GT(lit(), 100) << row.what << ": no ribbon on the root window";
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << row.what;
+    XSync(display, False);
+    EXPECT_EQ(lit(), 0) << row.what << ": the ribbon is left on the desktop";
+  }
+}
+
+TEST_F(X11Display, UnderASaverWithoutASettingsPageTheFileCountsWhenAsked) {
+  // MATE's saver names its window in XSCREENSAVER_WINDOW too, but has no
+  // settings page; its desktop entry asks for the file.
+  const int width = 233, height = 177;
+  const Window window = MakeWindow(display, 0, 0, width, height);
+  TempFolder xdg;
+  CopyFile(YURAPON_FIXTURE_DIR "/windows-written.ini", xdg.path + "/yurapon/ゆらぽん.ini");
+  const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + xdg.path, "XSCREENSAVER_WINDOW=" + Hex(window)};
+  struct Row {
+    const char* what;
+    std::vector<std::string> arguments;
+    Settings expected;
+  };
+  const Row rows[] = {
+      {"the file", {"--root", "--use-settings-file"}, {123, 456, 0, 0, 9}},
+      {"--lines over the file", {"--root", "--use-settings-file", "--lines", "20"}, {20, 456, 0, 0, 9}},
+  };
+  for (const Row& row : rows) {
+    Child child = RunFrames(row.arguments, 50, environment);
+    ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, row.expected, 50), true, row.what);
+    EXPECT_EQ(Stop(child), kEndedBySigterm) << row.what;
+  }
+  XDestroyWindow(display, window);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ int WaitForExit(Child& child, double timeoutSeconds, std::string* errorText) {
   child.pid = -1;
   if (errorText) *errorText = err;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+  return EndedBySignal(WTERMSIG(status));
 }
 
 int Stop(Child& child) {
@@ -298,13 +298,22 @@ Window WaitForWindowNamed(Display* display, const std::string& title, double tim
   return 0;
 }
 
-Window MakeWindow(Display* display, int x, int y, int width, int height) {
+namespace {
+
+Window MakeWindowWith(Display* display, int x, int y, int width, int height, const unsigned long* background) {
   XSetWindowAttributes attributes;
-  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
   attributes.override_redirect = True;
+  unsigned long mask = CWOverrideRedirect;
+  if (background != nullptr) {
+    attributes.background_pixel = *background;
+    mask |= CWBackPixel;
+  } else {
+    attributes.background_pixmap = None;
+    mask |= CWBackPixmap;
+  }
   const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                      CWBackPixel | CWOverrideRedirect, &attributes);
+                                      mask, &attributes);
   XSelectInput(display, window, StructureNotifyMask);
   XMapWindow(display, window);
   XEvent event;
@@ -314,6 +323,21 @@ Window MakeWindow(Display* display, int x, int y, int width, int height) {
   XSelectInput(display, window, NoEventMask);
   XSync(display, False);
   return window;
+}
+
+}  // namespace
+
+Window MakeWindow(Display* display, int x, int y, int width, int height) {
+  const unsigned long black = BlackPixel(display, DefaultScreen(display));
+  return MakeWindowWith(display, x, y, width, height, &black);
+}
+
+Window MakeBareWindow(Display* display, int x, int y, int width, int height) {
+  return MakeWindowWith(display, x, y, width, height, nullptr);
+}
+
+Window MakeFilledWindow(Display* display, int x, int y, int width, int height, unsigned long pixel) {
+  return MakeWindowWith(display, x, y, width, height, &pixel);
 }
 
 std::map<std::string, int> ClientResources(Display* display, XID resource) {

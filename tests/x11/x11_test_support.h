@@ -27,8 +27,13 @@ Child StartYurapon(const std::vector<std::string>& arguments, const std::vector<
 // the timeout passes.
 bool WaitForOutput(Child& child, const std::string& text, int count, double timeoutSeconds);
 
+// What WaitForExit gives for a death by `signal`: apart from every exit
+// status, so that a program that exits with 128 + N does not pass for one
+// ended by signal N.
+constexpr int EndedBySignal(int signal) { return 1000 + signal; }
+
 // The exit status once it ends within the timeout, or -1 (it is then killed).
-// A death by signal gives 128 + the signal.
+// A death by signal gives EndedBySignal(the signal).
 int WaitForExit(Child& child, double timeoutSeconds, std::string* errorText = nullptr);
 
 // Ends it with SIGTERM and returns its status, as WaitForExit.
@@ -81,6 +86,14 @@ Window WaitForWindowNamed(Display* display, const std::string& title, double tim
 
 // A plain black-background window, mapped and waited for.
 Window MakeWindow(Display* display, int x, int y, int width, int height);
+
+// A window with no background, mapped and waited for: the server clears
+// none of it, so what is uncovered keeps whatever covered it until its
+// client paints it.
+Window MakeBareWindow(Display* display, int x, int y, int width, int height);
+
+// A window filled with `pixel`, mapped and waited for.
+Window MakeFilledWindow(Display* display, int x, int y, int width, int height, unsigned long pixel);
 
 // Counts of the server resources (windows, GCs, pixmaps, …) that the
 // client owning `resource` holds, by type name.

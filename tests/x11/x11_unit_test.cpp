@@ -50,6 +50,12 @@ const GoodCase kGoodCases[] = {
     {"--lines -5", {1, 900, 1, 1, 8}},
     {"--lines 5000", {999, 900, 1, 1, 8}},
     {"--lines 2147483647", {999, 900, 1, 1, 8}},
+    // Beyond 32 bits, and beyond 64, still the nearest end.
+    {"--lines 2147483648", {999, 900, 1, 1, 8}},
+    {"--lines -2147483649", {1, 900, 1, 1, 8}},
+    {"--fineness 99999999999999999999999", {150, 4999, 1, 1, 8}},
+    {"--change=-99999999999999999999999", {150, 900, 1, 1, 1}},
+    {"--lines 000000000000000000000000040", {40, 900, 1, 1, 8}},
     {"--fineness 99", {150, 100, 1, 1, 8}},
     {"--fineness 5000", {150, 4999, 1, 1, 8}},
     {"--change 0", {150, 900, 1, 1, 1}},
@@ -100,7 +106,8 @@ const BadCase kBadCases[] = {
     {"--lines 12x", "12x"},
     {"--lines 1.5", "1.5"},
     {"--lines= ", "--lines"},
-    {"--lines 2147483648", "2147483648"},
+    {"--lines -", "--lines"},
+    {"--lines 99999999999999999999x", "99999999999999999999x"},
     {"--fineness -", "--fineness"},
     {"--drift yes", "--drift"},
     {"--tail", "--tail"},
@@ -118,6 +125,11 @@ const BadCase kBadCases[] = {
     {"--delay -1", "--delay"},
     {"--delay 1.5", "1.5"},
     {"--delay 2147483648", "2147483648"},
+    // Options with an upper limit say it.
+    {"--delay 2147483648", "from 0 to 2147483647"},
+    {"--delay 99999999999999999999", "from 0 to 2147483647"},
+    {"--frames 2147483648", "from 1 to 2147483647"},
+    {"--seed 99999999999999999999", "from 0 to 4294967295"},
     {"--visual", "--visual"},
     {"--visual sparkly", "sparkly"},
     {"--bogus", "--bogus"},
@@ -226,12 +238,37 @@ TEST(X11Options, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
   }
 }
 
+TEST(X11Options, TheSettingsFileCountsUnderXScreenSaverOnlyWhenAsked) {
+  struct Row {
+    const char* arguments;
+    const char* screensaverWindow;
+    bool counts;
+  };
+  const Row rows[] = {
+      {"--root", nullptr, true},
+      {"--root", "0x400001", false},
+      {"--root --use-settings-file", "0x400001", true},
+      {"-use-settings-file --window-id 7", "0x99", true},
+      {"--use-settings-file", nullptr, true},
+  };
+  for (const Row& row : rows) {
+    X11Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Words(row.arguments), row.screensaverWindow, options, error)) << row.arguments;
+    EXPECT_EQ(SettingsFileCounts(options), row.counts) << row.arguments << " with "
+                                                        << (row.screensaverWindow ? row.screensaverWindow : "-");
+  }
+  X11Options options;
+  std::string error;
+  EXPECT_FALSE(ParseOptions(Words("--use-settings-file=1"), nullptr, options, error));
+}
+
 TEST(X11Options, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--root", "--window-id", "--display", "--lines", "--fineness", "--drift", "--tail",
                              "--change", "--seed", "--frames", "--help", "XSCREENSAVER_WINDOW", "--fps",
                              "--no-fps", "--delay", "--visual", "--install", "--noinstall", "--mono", "--window",
-                             "--pair", "--version"}) {
+                             "--pair", "--version", "--use-settings-file"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   X11Options options;
@@ -309,6 +346,8 @@ TEST(PixelFormat, TrueColorVisualsOfEveryCommonLayout) {
        (0x10ul << 11) | (0x20ul << 5) | 0x10ul},
       {"30-bit deep colour widens", MakeVisual(TrueColor, 0x3ff00000, 0xffc00, 0x3ff), 30, {0xff, 0, 0},
        0xffull << 22},
+      // A broken server may give a component no bits at all.
+      {"no red bits", MakeVisual(TrueColor, 0, 0xff00, 0xff), 16, {0xff, 0x22, 0x33}, 0x2233},
   };
   for (const Row& row : rows) {
     PixelFormat format;
