@@ -7,5 +7,8 @@
 constexpr int32_t kRandomMax = 32767;
 
 void RandomSeed(uint32_t seed);
+// Where the generator stands: RandomSeed of it goes on from there, so that
+// several animations in one process can each keep a generator of their own.
+uint32_t RandomState();
 // The next draw, 0 … kRandomMax.
 int32_t RandomNext();

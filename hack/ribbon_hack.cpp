@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animation/colours.h"
+#include "animation/random.h"
 #include "animation/ribbon.h"
 #include "hack/run_seed.h"
 
@@ -14,12 +15,17 @@ class RibbonHack final : public SaverHack {
 
   void Start(int32_t width, int32_t height) override {
     StartRibbon(animation_, width, height, settings_, seed_ ? *seed_ : FreshRunSeed());
+    random_ = RandomState();
   }
 
   void Reshape(int32_t width, int32_t height) override { Start(width, height); }
 
   void Draw(SaverCanvas& canvas) override {
+    // The generator is the process's; one front end runs a ribbon per
+    // output in one process, and each ribbon draws from its own sequence.
+    RandomSeed(random_);
     AdvanceRibbon(animation_);
+    random_ = RandomState();
     Repaint(canvas);
   }
 
@@ -37,6 +43,7 @@ class RibbonHack final : public SaverHack {
   Settings settings_;
   std::optional<uint32_t> seed_;
   AnimationState animation_;
+  uint32_t random_ = 1;  // the generator where this ribbon left it
   // Reused from frame to frame: after the first, a frame allocates nothing.
   std::vector<ColouredSegment> segments_;
 };

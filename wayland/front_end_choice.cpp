@@ -9,8 +9,8 @@ bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 // The options other than the settings that mean the same on Wayland; every
 // other one is about X11's windows, visuals or monitors.
-const char* const kWaylandOptions[] = {"wayland", "fps", "no-fps", "delay", "mono", "seed", "frames",
-                                       "version", "help", "h"};
+const char* const kWaylandOptions[] = {"wayland", "fps",    "no-fps", "delay", "mono", "seed",
+                                       "frames",  "version", "help",  "h",     "use-settings-file"};
 
 bool MeansSomethingOnWayland(const std::string& name) {
   return std::find(std::begin(kWaylandOptions), std::end(kWaylandOptions), name) != std::end(kWaylandOptions);
