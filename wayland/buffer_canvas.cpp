@@ -30,3 +30,16 @@ std::optional<DamageBox> DamageHistory::Since(int64_t frame) const {
   for (int64_t f = frame + 1; f <= latest_; ++f) AddDamage(box, boxes_[static_cast<size_t>(f % kKept)]);
   return box;
 }
+
+DamageBox DrawNextFrame(SaverHack& hack, FrameBuffer& target, const FrameBuffer* latest, DamageHistory& history,
+                        bool mono) {
+  if (latest != nullptr && latest != &target && target.frame != latest->frame) {
+    const std::optional<DamageBox> missed = history.Since(target.frame);
+    CopyRegion(latest->pixels, target.pixels,
+               missed ? *missed : DamageBox{0, 0, target.pixels.width, target.pixels.height});
+  }
+  BufferCanvas canvas(target.pixels, mono);
+  hack.Draw(canvas);
+  target.frame = history.Record(canvas.Damage());
+  return canvas.Damage();
+}

@@ -48,3 +48,20 @@ class DamageHistory {
   std::array<DamageBox, kKept> boxes_{};  // frame f at f % kKept
   int64_t latest_ = 0;
 };
+
+// One of the buffers a surface takes turns with.
+struct FrameBuffer {
+  PixelBuffer pixels;
+  // The number of the frame it shows (as DamageHistory counts); 0: none yet.
+  int64_t frame = 0;
+  // The compositor holds it from attach until its release.
+  bool busy = false;
+};
+
+// The hack's next frame on `target`: first what it missed is copied from
+// `latest` (the buffer that shows the newest frame; the same size, or
+// nullptr when `target` is that one), so that the hack draws on the picture
+// it last drew, then the hack draws.  Returns what the frame changed, which
+// `history` now holds as the newest frame, and `target` shows.
+DamageBox DrawNextFrame(SaverHack& hack, FrameBuffer& target, const FrameBuffer* latest, DamageHistory& history,
+                        bool mono);

@@ -8,7 +8,7 @@
 
 namespace {
 
-void OnRelease(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
+void OnRelease(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->state.busy = false; }
 const wl_buffer_listener kBufferListener = {OnRelease};
 
 }  // namespace
@@ -41,7 +41,7 @@ ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const cha
   shmBuffer->buffer = buffer;
   shmBuffer->memory = memory;
   shmBuffer->bytes = bytes;
-  shmBuffer->pixels = PixelBuffer{static_cast<uint32_t*>(memory), width, height, width};
+  shmBuffer->state.pixels = PixelBuffer{static_cast<uint32_t*>(memory), width, height, width};
   wl_buffer_add_listener(buffer, &kBufferListener, shmBuffer);
   return shmBuffer;
 }

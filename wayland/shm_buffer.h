@@ -5,21 +5,17 @@
 
 #include <cstdint>
 
-#include "animation/line_drawing.h"
+#include "wayland/buffer_canvas.h"
 
 struct ShmBuffer {
   wl_buffer* buffer = nullptr;
   void* memory = nullptr;
   size_t bytes = 0;
-  PixelBuffer pixels;
-  // The compositor holds it from attach until its release event.
-  bool busy = false;
-  // The number of the frame it shows (as DamageHistory counts); 0: none yet.
-  int64_t frame = 0;
+  FrameBuffer state;
 };
 
 // Nullptr, with the reason in `error`, when the memory cannot be had.  The
-// buffer's release listener sets `busy` back to false.
+// buffer's release listener sets `state.busy` back to false.
 ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const char*& error);
 
 void DestroyShmBuffer(ShmBuffer* buffer);

@@ -136,7 +136,7 @@ ShmBuffer* AddBuffer(Output& output) {
 ShmBuffer* FreeBuffer(Output& output) {
   ShmBuffer* best = nullptr;
   for (ShmBuffer* buffer : output.buffers) {
-    if (!buffer->busy && (best == nullptr || buffer->frame > best->frame)) best = buffer;
+    if (!buffer->state.busy && (best == nullptr || buffer->state.frame > best->state.frame)) best = buffer;
   }
   if (best != nullptr || output.buffers.size() >= kMostBuffers) return best;
   return AddBuffer(output);
@@ -146,7 +146,7 @@ bool CanDraw(const Output& output) {
   if (!output.started || output.frameCallback != nullptr) return false;
   if (client.options->frameLimit && output.frames >= *client.options->frameLimit) return false;
   if (output.buffers.size() < kMostBuffers) return true;
-  return std::any_of(output.buffers.begin(), output.buffers.end(), [](ShmBuffer* b) { return !b->busy; });
+  return std::any_of(output.buffers.begin(), output.buffers.end(), [](ShmBuffer* b) { return !b->state.busy; });
 }
 
 void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
@@ -172,23 +172,16 @@ void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
   output.frameCallback = wl_surface_frame(output.surface);
   wl_callback_add_listener(output.frameCallback, &kFrameListener, &output);
   wl_surface_commit(output.surface);
-  buffer->busy = true;
+  buffer->state.busy = true;
   output.latest = buffer;
 }
 
 void DrawFrame(Output& output, int64_t now) {
   ShmBuffer* buffer = FreeBuffer(output);
   if (buffer == nullptr) return;
-  if (buffer != output.latest && output.latest != nullptr) {
-    // The buffer shows an older frame: what changed since comes from the
-    // newest one, so that the hack draws on the picture it last drew.
-    const std::optional<DamageBox> stale = output.history.Since(buffer->frame);
-    CopyRegion(output.latest->pixels, buffer->pixels, stale ? *stale : DamageBox{0, 0, output.width, output.height});
-  }
-  BufferCanvas canvas(buffer->pixels, client.options->mono);
-  output.hack->Draw(canvas);
-  buffer->frame = output.history.Record(canvas.Damage());
-  Present(output, buffer, canvas.Damage());
+  const DamageBox damage = DrawNextFrame(*output.hack, buffer->state, output.latest ? &output.latest->state : nullptr,
+                                         output.history, client.options->mono);
+  Present(output, buffer, damage);
   output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
   ++output.frames;
 }
@@ -214,7 +207,7 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   output.history.Reset();
   ShmBuffer* first = AddBuffer(output);
   if (first == nullptr) return;
-  FillBuffer(first->pixels, XrgbPixel(0, 0, 0));
+  FillBuffer(first->state.pixels, XrgbPixel(0, 0, 0));
   if (!output.hack) output.hack = (*client.makeHack)(output.number);
   if (output.started) {
     output.hack->Reshape(width, height);
@@ -225,7 +218,7 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   output.frames = 0;
   output.stopReported = false;
   const DamageBox whole{0, 0, width, height};
-  first->frame = output.history.Record(whole);
+  first->state.frame = output.history.Record(whole);
   wl_surface_set_buffer_scale(output.surface, scale);
   Present(output, first, whole);
   output.nextFrame = MonotonicNow() + client.options->framePeriodNs;

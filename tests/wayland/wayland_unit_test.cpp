@@ -141,6 +141,47 @@ TEST(BufferCanvasDrawing, SegmentsInTheirColoursOrWhiteForMono) {
   }
 }
 
+// However the compositor hands buffers back, each frame drawn shows what
+// one buffer drawn on frame after frame would show.
+TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
+  constexpr int kWidth = 120, kHeight = 90;
+  const Settings settings{40, 60, 1, 1, 8};
+  struct Row {
+    const char* what;
+    std::vector<int> order;  // which buffer each frame is drawn on
+  };
+  const Row rows[] = {
+      {"one buffer", {0, 0, 0, 0, 0, 0}},
+      {"two in turn", {0, 1, 0, 1, 0, 1, 0, 1}},
+      {"three in turn", {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+      {"back and forth", {0, 1, 2, 1, 0, 2, 2, 0}},
+      {"one left out for longer than the history", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 2}},
+  };
+  for (const Row& row : rows) {
+    const std::unique_ptr<SaverHack> reference = MakeRibbonHack(settings, 5);
+    const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, 5);
+    reference->Start(kWidth, kHeight);
+    hack->Start(kWidth, kHeight);
+    std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
+    std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
+    std::vector<FrameBuffer> buffers(3);
+    for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
+    // The first buffer starts black, as the front end makes it.
+    DamageHistory history;
+    FillBuffer(buffers[0].pixels, XrgbPixel(0, 0, 0));
+    buffers[0].frame = history.Record(DamageBox{0, 0, kWidth, kHeight});
+    const FrameBuffer* latest = &buffers[0];
+    for (size_t f = 0; f < row.order.size(); ++f) {
+      BufferCanvas canvas(PixelBuffer{single.data(), kWidth, kHeight, kWidth}, false);
+      reference->Draw(canvas);
+      FrameBuffer& target = buffers[row.order[f]];
+      DrawNextFrame(*hack, target, latest, history, false);
+      latest = &target;
+      EXPECT_TRUE(memory[row.order[f]] == single) << row.what << ", frame " << f + 1;
+    }
+  }
+}
+
 TEST(OutputSeeds, EachOutputHasItsOwnAndTheFirstKeepsTheRunSeed) {
   EXPECT_EQ(OutputSeed(1234, 0), 1234u);
   EXPECT_NE(OutputSeed(1234, 1), 1234u);
