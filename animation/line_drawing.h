@@ -2,7 +2,9 @@
 // One-pixel lines drawn in memory, for front ends that hand the compositor
 // a buffer of pixels instead of drawing requests.  A line leaves out its
 // end pixel, as Polyline does, so that a polyline's joints are drawn once.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // 32-bit pixels, row after row; `stride` counts pixels from one row's start
 // to the next (at least `width`).
@@ -35,6 +37,29 @@ void AddDamage(DamageBox& box, const DamageBox& other);
 // the larger coordinate where two are as near.  Pixels outside the buffer
 // are left out, so any coordinates are safe.  Returns what it wrote.
 DamageBox DrawLine(PixelBuffer& buffer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+
+// A line to draw and its colour.
+struct Line {
+  int32_t x1, y1, x2, y2;
+  uint32_t colour;
+};
+
+// Room DrawLines keeps from one call to the next, so that a frame after
+// the first allocates nothing.
+class LineRuns {
+ public:
+  LineRuns();
+  ~LineRuns();
+  struct Entry;
+  std::vector<Entry> entries;
+};
+
+// The same pixels as DrawLine of each line in turn (a later line covers an
+// earlier one), drawn `bandRows` rows at a time so that each band stays in
+// the cache while every line that crosses it is drawn there: many long
+// lines over a large buffer otherwise touch memory all over it.  Returns
+// what it wrote.
+DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_t bandRows, LineRuns& runs);
 
 // Copies the rectangle `box` (clipped to both) from `from` into `to`, which
 // have the same size.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "animation/line_drawing.h"
 #include "hack/saver_hack.h"
@@ -20,6 +21,8 @@ class BufferCanvas final : public SaverCanvas {
   PixelBuffer buffer_;
   bool mono_;
   DamageBox damage_;
+  std::vector<Line> lines_;
+  LineRuns runs_;
 };
 
 // What --mono draws for a colour: white for anything but black, so that a
@@ -58,10 +61,42 @@ struct FrameBuffer {
   bool busy = false;
 };
 
-// The hack's next frame on `target`: first what it missed is copied from
-// `latest` (the buffer that shows the newest frame; the same size, or
-// nullptr when `target` is that one), so that the hack draws on the picture
-// it last drew, then the hack draws.  Returns what the frame changed, which
-// `history` now holds as the newest frame, and `target` shows.
-DamageBox DrawNextFrame(SaverHack& hack, FrameBuffer& target, const FrameBuffer* latest, DamageHistory& history,
-                        bool mono);
+// A hack draws each frame on the picture it drew the frame before, as on
+// X11; a surface shows buffers in turn, so the buffer the compositor gives
+// back shows an older frame.  This brings it up to date as cheaply as it
+// can, then draws the frame.
+//
+// For a buffer one frame behind (two buffers in turn, as compositors
+// usually hand them back), only what the previous frame drew and this one
+// does not draw again can differ from the previous picture where this frame
+// does not cover it: those segments, drawn again in their order and colours
+// before this frame's, make the buffer show exactly what one buffer drawn
+// on throughout would show.  A hack that redraws most of its picture each
+// frame (the ribbon redraws its whole trail) so costs little more than its
+// own drawing.  A buffer further behind gets what it missed copied from the
+// newest buffer.
+class SurfaceFrames {
+ public:
+  // A new picture on `first`, all black: the hack starts (or reshapes) on it.
+  void Start(FrameBuffer& first);
+
+  // The hack's next frame on `target`; `latest` is the buffer that shows the
+  // newest frame (the same size).  Returns what the frame changed from the
+  // one before, which `target` now shows.
+  DamageBox DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono);
+
+ private:
+  // The segments of one frame, as the hack gives them.
+  class Recorder final : public SaverCanvas {
+   public:
+    void DrawSegments(const ColouredSegment* segments, size_t count) override;
+    std::vector<ColouredSegment> segments;
+  };
+  // Draws `previous_` segments whose line `current` does not draw again.
+  void DrawDeparted(PixelBuffer& pixels, const std::vector<ColouredSegment>& current, bool mono);
+
+  DamageHistory history_;
+  Recorder recorder_;
+  std::vector<ColouredSegment> previous_;  // the newest frame's segments
+  std::vector<uint32_t> table_;  // open addressing: 1 + the index in the frame being drawn, 0 for none
+};

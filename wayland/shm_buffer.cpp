@@ -13,25 +13,31 @@ const wl_buffer_listener kBufferListener = {OnRelease};
 
 }  // namespace
 
-ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const char*& error) {
-  const int32_t stride = width * 4;
-  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  const int fd = memfd_create("yurapon-buffer", MFD_CLOEXEC);
+void* MapSharedMemory(size_t bytes, int& fd, const char*& error) {
+  fd = memfd_create("yurapon-buffer", MFD_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return nullptr;
   }
-  if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+  void* memory = nullptr;
+  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (memory == nullptr || memory == MAP_FAILED) {
     error = std::strerror(errno);
     close(fd);
+    fd = -1;
     return nullptr;
   }
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    error = std::strerror(errno);
-    close(fd);
-    return nullptr;
-  }
+  return memory;
+}
+
+ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const char*& error) {
+  const int32_t stride = width * 4;
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  int fd = -1;
+  void* memory = MapSharedMemory(bytes, fd, error);
+  if (memory == nullptr) return nullptr;
   wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
   wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);

@@ -14,6 +14,10 @@ struct ShmBuffer {
   FrameBuffer state;
 };
 
+// Memory that another process can map through `fd`, which the caller
+// closes; nullptr, with the reason in `error`, when it cannot be had.
+void* MapSharedMemory(size_t bytes, int& fd, const char*& error);
+
 // Nullptr, with the reason in `error`, when the memory cannot be had.  The
 // buffer's release listener sets `state.busy` back to false.
 ShmBuffer* CreateShmBuffer(wl_shm* shm, int32_t width, int32_t height, const char*& error);

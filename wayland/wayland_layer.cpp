@@ -54,7 +54,7 @@ struct Output {
   bool started = false;
   std::vector<ShmBuffer*> buffers;
   ShmBuffer* latest = nullptr;  // shows the newest frame
-  DamageHistory history;
+  SurfaceFrames pictures;
 
   wl_callback* frameCallback = nullptr;
   int64_t nextFrame = 0;
@@ -179,8 +179,8 @@ void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
 void DrawFrame(Output& output, int64_t now) {
   ShmBuffer* buffer = FreeBuffer(output);
   if (buffer == nullptr) return;
-  const DamageBox damage = DrawNextFrame(*output.hack, buffer->state, output.latest ? &output.latest->state : nullptr,
-                                         output.history, client.options->mono);
+  const DamageBox damage = output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state,
+                                                     client.options->mono);
   Present(output, buffer, damage);
   output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
   ++output.frames;
@@ -204,10 +204,9 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   output.width = width;
   output.height = height;
   output.bufferScale = scale;
-  output.history.Reset();
   ShmBuffer* first = AddBuffer(output);
   if (first == nullptr) return;
-  FillBuffer(first->state.pixels, XrgbPixel(0, 0, 0));
+  output.pictures.Start(first->state);
   if (!output.hack) output.hack = (*client.makeHack)(output.number);
   if (output.started) {
     output.hack->Reshape(width, height);
@@ -217,10 +216,8 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   }
   output.frames = 0;
   output.stopReported = false;
-  const DamageBox whole{0, 0, width, height};
-  first->state.frame = output.history.Record(whole);
   wl_surface_set_buffer_scale(output.surface, scale);
-  Present(output, first, whole);
+  Present(output, first, DamageBox{0, 0, width, height});
   output.nextFrame = MonotonicNow() + client.options->framePeriodNs;
 }
 

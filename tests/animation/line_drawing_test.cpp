@@ -222,3 +222,57 @@ TEST(BufferCopies, CopyRegionCopiesTheClippedBoxAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of every direction and length, some running off the buffer, in
+// colours that tell each from the others, from a small generator of our own.
+std::vector<Line> MixedLines(int count, int32_t width, int32_t height) {
+  std::vector<Line> lines;
+  uint32_t state = 12345;
+  const auto next = [&state](int32_t lowest, int32_t highest) {
+    state = state * 1103515245u + 12345u;
+    return lowest + static_cast<int32_t>((state >> 8) % static_cast<uint32_t>(highest - lowest + 1));
+  };
+  for (int i = 0; i < count; ++i) {
+    const uint32_t colour = XrgbPixel(static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 7);
+    lines.push_back({next(-20, width + 20), next(-20, height + 20), next(-20, width + 20), next(-20, height + 20),
+                     colour});
+  }
+  lines.push_back({5, 5, 5, 5, XrgbPixel(1, 1, 1)});                  // zero length
+  lines.push_back({0, height - 1, width - 1, 0, XrgbPixel(2, 2, 2)});  // the long diagonal, upwards
+  lines.push_back({width - 1, 3, 0, 3, XrgbPixel(3, 3, 3)});          // a row, leftwards
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineDrawing, DrawingInBandsGivesThePicturesOfOneLineAfterAnother) {
+  constexpr int32_t kW = 97, kH = 131, kPadded = 101;
+  const std::vector<Line> lines = MixedLines(400, kW, kH);
+  std::vector<uint32_t> expected(kPadded * kH, kPadding);
+  PixelBuffer one{expected.data(), kW, kH, kPadded};
+  DamageBox expectedDamage;
+  for (const Line& l : lines) AddDamage(expectedDamage, DrawLine(one, l.x1, l.y1, l.x2, l.y2, l.colour));
+  LineRuns runs;
+  for (const int32_t rows : {1, 3, 8, 50, 131, 1000}) {
+    std::vector<uint32_t> banded(kPadded * kH, kPadding);
+    PixelBuffer buffer{banded.data(), kW, kH, kPadded};
+    const DamageBox damage = DrawLines(buffer, lines.data(), lines.size(), rows, runs);
+    EXPECT_TRUE(banded == expected) << rows << " rows a band";
+    EXPECT_EQ((std::vector<int32_t>{damage.left, damage.top, damage.right, damage.bottom}),
+              (std::vector<int32_t>{expectedDamage.left, expectedDamage.top, expectedDamage.right,
+                                    expectedDamage.bottom}))
+        << rows << " rows a band";
+  }
+  // Far coordinates are drawn line after line, the same way.
+  std::vector<Line> far = lines;
+  far.push_back({INT32_MIN, 4, INT32_MAX, 4, XrgbPixel(9, 9, 9)});
+  std::vector<uint32_t> farExpected(kPadded * kH, kPadding);
+  PixelBuffer farOne{farExpected.data(), kW, kH, kPadded};
+  for (const Line& l : far) DrawLine(farOne, l.x1, l.y1, l.x2, l.y2, l.colour);
+  std::vector<uint32_t> farBanded(kPadded * kH, kPadding);
+  PixelBuffer farBuffer{farBanded.data(), kW, kH, kPadded};
+  DrawLines(farBuffer, far.data(), far.size(), 8, runs);
+  EXPECT_TRUE(farBanded == farExpected);
+}

@@ -156,6 +156,7 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
       {"three in turn", {0, 1, 2, 0, 1, 2, 0, 1, 2}},
       {"back and forth", {0, 1, 2, 1, 0, 2, 2, 0}},
       {"one left out for longer than the history", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 2}},
+      {"two behind, then one", {0, 1, 2, 0, 2, 1, 0, 1}},
   };
   for (const Row& row : rows) {
     const std::unique_ptr<SaverHack> reference = MakeRibbonHack(settings, 5);
@@ -166,16 +167,14 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
     std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
     std::vector<FrameBuffer> buffers(3);
     for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
-    // The first buffer starts black, as the front end makes it.
-    DamageHistory history;
-    FillBuffer(buffers[0].pixels, XrgbPixel(0, 0, 0));
-    buffers[0].frame = history.Record(DamageBox{0, 0, kWidth, kHeight});
+    SurfaceFrames pictures;
+    pictures.Start(buffers[0]);
     const FrameBuffer* latest = &buffers[0];
     for (size_t f = 0; f < row.order.size(); ++f) {
       BufferCanvas canvas(PixelBuffer{single.data(), kWidth, kHeight, kWidth}, false);
       reference->Draw(canvas);
       FrameBuffer& target = buffers[row.order[f]];
-      DrawNextFrame(*hack, target, latest, history, false);
+      pictures.DrawNext(*hack, target, *latest, false);
       latest = &target;
       EXPECT_TRUE(memory[row.order[f]] == single) << row.what << ", frame " << f + 1;
     }
