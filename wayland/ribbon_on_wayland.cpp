@@ -17,6 +17,7 @@ int RunRibbonOnWayland(const X11Options& options, const Settings& settings) {
   layer.titleUtf8 = kProgramNameUtf8;
   layer.framePeriodNs = static_cast<int64_t>(options.delayMicroseconds) * 1000;
   layer.mono = options.mono;
+  layer.showFps = options.showFps;
   layer.frameLimit = options.frameLimit;
   return RunWaylandLayer(layer, [&settings, runSeed](uint32_t output) {
     return MakeRibbonHack(settings, OutputSeed(runSeed, output));

@@ -18,6 +18,7 @@
 #include "wayland/shm_buffer.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "x11/frame_clock.h"
+#include "x11/frame_rate_meter.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -60,6 +61,7 @@ struct Output {
   int64_t nextFrame = 0;
   int32_t frames = 0;  // drawn since the last start
   bool stopReported = false;
+  FrameRateMeter meter;
 
   std::string Label() const { return name.empty() ? "output " + std::to_string(number) : name; }
 };
@@ -184,6 +186,14 @@ void DrawFrame(Output& output, int64_t now) {
   Present(output, buffer, damage);
   output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
   ++output.frames;
+  if (client.options->showFps) {
+    CountFrame(output.meter, now, ProcessCpuNow());
+    if (output.meter.frames == 0) {  // a second has passed: the count begins anew
+      std::string line = output.meter.text;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      std::fprintf(stderr, "%s: %s: %s\n", client.options->program, output.Label().c_str(), line.c_str());
+    }
+  }
 }
 
 // A configure of the surface's size in surface coordinates: a new start on
@@ -216,6 +226,7 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   }
   output.frames = 0;
   output.stopReported = false;
+  StartFrameRateMeter(output.meter, MonotonicNow(), ProcessCpuNow());
   wl_surface_set_buffer_scale(output.surface, scale);
   Present(output, first, DamageBox{0, 0, width, height});
   output.nextFrame = MonotonicNow() + client.options->framePeriodNs;

@@ -23,6 +23,9 @@ struct WaylandLayerOptions {
   // compositor shows them).
   int64_t framePeriodNs = 0;
   bool mono = false;  // draw in white and black only
+  // The frame rate and the load of each output, once a second: on standard
+  // error, as a layer surface has no fonts to draw an overlay with.
+  bool showFps = false;
   // For tests and benchmarks: stop drawing each output after that many
   // frames of its start, and say so on standard output once the last one
   // is on the screen.

@@ -285,6 +285,23 @@ TEST_F(WaylandSaverOnSway, ByItselfWhenOnlyWaylandDisplayIsSet) {
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
+TEST_F(WaylandSaverOnSway, FpsSaysEachOutputsFrameRateOnceASecond) {
+  Child saver = StartSaver({"--wayland", "--fps"});
+  std::string said;
+  const bool both = WaitUntil(
+      [&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(saver.err, buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<size_t>(n));
+        return said.find("yurapon: HEADLESS-1: FPS: ") != std::string::npos &&
+               said.find("yurapon: HEADLESS-2: FPS: ") != std::string::npos;
+      },
+      kDeadline);
+  EXPECT_TRUE(both) << "waited for a frame rate of each output on standard error; said: " << said;
+  EXPECT_NE(said.find(" Load: "), std::string::npos) << said;
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
 TEST(WaylandSaverOptions, X11OptionsAreRefusedWithAReason) {
   struct Row {
     std::vector<std::string> arguments;
