@@ -278,6 +278,19 @@ TEST_F(WaylandSaverOnSway, AnOutputAddedWhileItRunsGetsARibbon) {
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
+TEST_F(WaylandSaverOnSway, AnOutputTakenAwayLosesItsRibbonAndTheOthersGoOn) {
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon on the second output";
+  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "disable"}), 0);
+  EXPECT_TRUE(KeepsDrawing("HEADLESS-1")) << "waited for frames on the first output after the second went";
+  EXPECT_TRUE(Running(saver));
+  // Back again, it is a new output to the saver, and gets a new ribbon.
+  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "enable"}), 0);
+  EXPECT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for a ribbon on the output enabled again";
+  EXPECT_TRUE(KeepsDrawing("HEADLESS-2")) << "waited for frames on the output enabled again";
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
 TEST_F(WaylandSaverOnSway, ByItselfWhenOnlyWaylandDisplayIsSet) {
   Child saver = StartYurapon({"--frames", "5"}, session_.ClientEnvironment());
   EXPECT_TRUE(WaitForOutput(saver, "stopped after 5 frames on HEADLESS-1", 1, kDeadline))
