@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -654,26 +658,69 @@ TEST_F(X11Display, ARootWindowNamedByItsIdGetsItsBackgroundBackAsWithRoot) {
   }
 }
 
+// The lines of the README's example settings file (its ```ini block).
+std::string ReadmeIniExample() {
+  std::ifstream in(YURAPON_FIXTURE_DIR "/../../README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t start = readme.find("```ini\n");
+  if (start == std::string::npos) return "";
+  const size_t from = start + 7;
+  const size_t end = readme.find("```", from);
+  return end == std::string::npos ? "" : readme.substr(from, end - from);
+}
+
 TEST_F(X11Display, UnderASaverWithoutASettingsPageTheFileCountsWhenAsked) {
   // MATE's saver names its window in XSCREENSAVER_WINDOW too, but has no
   // settings page; its desktop entry asks for the file.
   const int width = 233, height = 177;
   const Window window = MakeWindow(display, 0, 0, width, height);
-  TempFolder xdg;
-  CopyFile(YURAPON_FIXTURE_DIR "/windows-written.ini", xdg.path + "/yurapon/ゆらぽん.ini");
-  const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + xdg.path, "XSCREENSAVER_WINDOW=" + Hex(window)};
+  // The arguments MATE's saver passes: those of the desktop entry's Exec.
+  std::vector<std::string> entry;
+  {
+    std::ifstream in(YURAPON_FIXTURE_DIR "/../../packaging/debian/yurapon.desktop.in");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("Exec=", 0) != 0) continue;
+      std::istringstream words(line.substr(5));
+      std::string word;
+      words >> word;  // the program
+      while (words >> word) entry.push_back(word);
+    }
+  }
+  ASSERT_FALSE(entry.empty()) << "no arguments on the desktop entry's Exec line";
+
+  // A file written by the Windows build, and the README's example made as
+  // the README's MATE steps say (written in UTF-8, converted by iconv).
+  TempFolder windows, readme;
+  CopyFile(YURAPON_FIXTURE_DIR "/windows-written.ini", windows.path + "/yurapon/ゆらぽん.ini");
+  const std::string example = ReadmeIniExample();
+  ASSERT_FALSE(example.empty()) << "the README has no ```ini example";
+  {
+    std::ofstream out(readme.path + "/example.ini", std::ios::binary);
+    out << example;
+  }
+  const std::string convert = "mkdir -p '" + readme.path + "/yurapon' && iconv -f UTF-8 -t CP932 '" + readme.path +
+                              "/example.ini' > '" + readme.path + "/yurapon/ゆらぽん.ini'";
+  ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
+
   struct Row {
     const char* what;
+    std::string xdg;
     std::vector<std::string> arguments;
     Settings expected;
+    bool uniqueHead;
   };
   const Row rows[] = {
-      {"the file", {"--root", "--use-settings-file"}, {123, 456, 0, 0, 9}},
-      {"--lines over the file", {"--root", "--use-settings-file", "--lines", "20"}, {20, 456, 0, 0, 9}},
+      {"the desktop entry's arguments", windows.path, entry, {123, 456, 0, 0, 9}, true},
+      {"--lines over the file", windows.path, Join(entry, {"--lines", "20"}), {20, 456, 0, 0, 9}, true},
+      // The README's example: 線の数=300 細かさ=900 先頭色=1 最後尾色=0 変化量=8.
+      {"the README's example", readme.path, entry, {300, 900, 1, 0, 8}, false},
   };
   for (const Row& row : rows) {
-    Child child = RunFrames(row.arguments, 50, environment);
-    ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, row.expected, 50), true, row.what);
+    Child child =
+        RunFrames(row.arguments, 50, {"XDG_CONFIG_HOME=" + row.xdg, "XSCREENSAVER_WINDOW=" + Hex(window)});
+    ExpectRibbon(Grab(display, window), ExpectedRibbon(kSeed, width, height, row.expected, 50), row.uniqueHead,
+                 row.what);
     EXPECT_EQ(Stop(child), kEndedBySigterm) << row.what;
   }
   XDestroyWindow(display, window);
