@@ -39,23 +39,28 @@ int32_t RandomSign(int32_t value) {
   return value <= r ? 1 : -1;
 }
 
+int32_t RandomSign(AnimationState& state, int32_t value) {
+  const int32_t r = RibbonRandom(state) % 256;
+  return value <= r ? 1 : -1;
+}
+
 void ColourStep(AnimationState& state, int32_t from, int32_t to) {
-  const int32_t which = RandomNext() % 3;
+  const int32_t which = RibbonRandom(state) % 3;
   const Segment source = state.trail[from];
   Segment& target = state.trail[to];
   const int32_t stepped = ComponentValue(source, which);
   target.red = source.red;
   target.green = source.green;
   target.blue = source.blue;
-  Component(target, which) = stepped + RandomSign(stepped) * state.changeAmount;
+  Component(target, which) = stepped + RandomSign(state, stepped) * state.changeAmount;
 }
 
 void InitTrailColours(AnimationState& state) {
   const int32_t n = state.lineCount;
   Segment& head = state.trail[n];
-  head.red = 128 + RandomNext() % 128;
-  head.green = 128 + RandomNext() % 128;
-  head.blue = 128 + RandomNext() % 128;
+  head.red = 128 + RibbonRandom(state) % 128;
+  head.green = 128 + RibbonRandom(state) % 128;
+  head.blue = 128 + RibbonRandom(state) % 128;
   if (state.tailColourMode == kFadeMode) {
     Fade(state);
     return;
@@ -72,9 +77,9 @@ void DriftColours(AnimationState& state) {
     ColourStep(state, n, n);
     Fade(state);
   } else if (state.tailColourMode == kRandomWalkMode) {
-    const int32_t which = RandomNext() % 3;
-    const int32_t sign = RandomSign(ComponentValue(state.trail[n], which));
-    const int32_t shift = (sign * (RandomNext() % state.changeAmount)) / 2;
+    const int32_t which = RibbonRandom(state) % 3;
+    const int32_t sign = RandomSign(state, ComponentValue(state.trail[n], which));
+    const int32_t shift = (sign * (RibbonRandom(state) % state.changeAmount)) / 2;
     for (int32_t k = n; k >= 1; --k) Component(state.trail[k], which) += shift;
     Blacken(state.trail[0]);
   }

@@ -3,8 +3,10 @@
 
 struct AnimationState;
 
-// +1 or −1, biased toward the middle of 0 … 255 so colours do not stick.
+// +1 or −1, biased toward the middle of 0 … 255 so colours do not stick;
+// from the process-wide sequence, or from the ribbon's.
 int32_t RandomSign(int32_t value);
+int32_t RandomSign(AnimationState& state, int32_t value);
 
 // One component of trail position `from`, stepped by ±changeAmount, becomes
 // that component of position `to`; the other two are copied.

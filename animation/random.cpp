@@ -1,14 +1,16 @@
 #include "animation/random.h"
 
 namespace {
-uint32_t randomState = 1;
+RandomGenerator processGenerator;
 }
 
-void RandomSeed(uint32_t seed) { randomState = seed; }
+void RandomSeed(RandomGenerator& generator, uint32_t seed) { generator.state = seed; }
 
-uint32_t RandomState() { return randomState; }
-
-int32_t RandomNext() {
-  randomState = randomState * 214013u + 2531011u;
-  return static_cast<int32_t>((randomState >> 16) & 0x7FFFu);
+int32_t RandomNext(RandomGenerator& generator) {
+  generator.state = generator.state * 214013u + 2531011u;
+  return static_cast<int32_t>((generator.state >> 16) & 0x7FFFu);
 }
+
+void RandomSeed(uint32_t seed) { RandomSeed(processGenerator, seed); }
+
+int32_t RandomNext() { return RandomNext(processGenerator); }

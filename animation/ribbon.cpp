@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t DrawMultiplier() { return RandomNext() % kMultiplierCount + 1; }
+int32_t DrawMultiplier(AnimationState& state) { return RibbonRandom(state) % kMultiplierCount + 1; }
 
 // The table index for a sample; the operands are never negative, so the
 // remainder is the signed one either way.
@@ -17,11 +17,7 @@ int32_t Scale(int32_t tableValue, int32_t centre) {
   return centre + (tableValue * centre) / kFixedOne;
 }
 
-}  // namespace
-
-void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored,
-                 uint32_t seed) {
-  RandomSeed(seed);
+void BuildRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored) {
   const Settings used = ClampForAnimation(stored);
   state.lineCount = used.lineCount;
   state.fineness = used.fineness;
@@ -49,16 +45,36 @@ void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeigh
   InitTrailColours(state);
 }
 
+}  // namespace
+
+int32_t RibbonRandom(AnimationState& state) {
+  return state.ownSequence ? RandomNext(state.ownRandom) : RandomNext();
+}
+
+void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored,
+                 uint32_t seed) {
+  RandomSeed(seed);
+  state.ownSequence = false;
+  BuildRibbon(state, clientWidth, clientHeight, stored);
+}
+
+void StartRibbonOwnSequence(AnimationState& state, int32_t clientWidth, int32_t clientHeight,
+                            const Settings& stored, uint32_t seed) {
+  state.ownSequence = true;
+  RandomSeed(state.ownRandom, seed);
+  BuildRibbon(state, clientWidth, clientHeight, stored);
+}
+
 void AdvanceRibbon(AnimationState& state) {
   const int32_t t = state.frameCounter;
   const int32_t period = state.fineness;
   if (t == 0) {
-    state.multiplierAX = DrawMultiplier();
-    state.multiplierAY = DrawMultiplier();
+    state.multiplierAX = DrawMultiplier(state);
+    state.multiplierAY = DrawMultiplier(state);
   }
   if (state.phaseOffset + t == period) {
-    state.multiplierBX = DrawMultiplier();
-    state.multiplierBY = DrawMultiplier();
+    state.multiplierBX = DrawMultiplier(state);
+    state.multiplierBY = DrawMultiplier(state);
   }
 
   std::vector<Segment>& trail = state.trail;

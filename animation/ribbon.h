@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "animation/random.h"
 #include "settings/settings.h"
 
 // Fixed-point scale of the sine and cosine tables.
@@ -35,12 +36,24 @@ struct AnimationState {
   int32_t headColourDrift = 0;
   int32_t tailColourMode = 0;
   int32_t changeAmount = 1;
+  // Where its random numbers come from: the process-wide sequence, unless
+  // it runs beside other ribbons and keeps one of its own.
+  bool ownSequence = false;
+  RandomGenerator ownRandom;
 };
+
+// The next draw of the ribbon's sequence.
+int32_t RibbonRandom(AnimationState& state);
 
 // Sets up a run for a client area of the given size: seeds the generator,
 // then builds the tables, a cleared trail and its colours.
 void StartRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored,
                  uint32_t seed);
+
+// The same for a ribbon that draws from a sequence of its own, started
+// from `seed`, and leaves the process-wide one alone.
+void StartRibbonOwnSequence(AnimationState& state, int32_t clientWidth, int32_t clientHeight,
+                            const Settings& stored, uint32_t seed);
 
 // One frame of motion: new multipliers when due, the trail shift, the new
 // head, the colour drift, the frame counter.  Drawing the trail from index 0

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
+#include "animation/monitor_layout.h"
 #include "animation/ribbon.h"
 
 constexpr UINT_PTR kTimerId = 1;
@@ -10,5 +13,11 @@ void StartAnimation(HWND window);
 void StepFrame();
 void StopAnimation(HWND window);
 
-// The running animation, for tests that check what was drawn.
+// The monitors changed: the saver covers the new virtual screen and its
+// ribbons start again for the new layout.
+void RestartForDisplayChange(HWND window);
+
+// The running animation, for tests that check what was drawn: the first
+// ribbon, and all of them.
 const AnimationState& CurrentAnimation();
+const std::vector<PlacedRibbon>& CurrentRibbons();

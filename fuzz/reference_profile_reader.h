@@ -97,23 +97,27 @@ inline int32_t ReadProfileInt(const std::string& file, const std::string& sectio
   const Chars wantedSection = Trimmed(Split(section));
   const Chars wantedKey = Trimmed(Split(key));
   if (wantedSection.empty()) return defaultValue;
+  // Carriage returns end the lines of a file that has no line feed.
+  const char lineEnd = file.find('\n') == std::string::npos && file.find('\r') != std::string::npos ? '\r' : '\n';
   bool inside = false;
   size_t begin = 0;
   while (begin < file.size()) {
-    size_t end = file.find('\n', begin);
+    size_t end = file.find(lineEnd, begin);
     if (end == std::string::npos) end = file.size();
     const Chars line = Trimmed(Split(file.substr(begin, end - begin)));
     begin = end + 1;
     if (line.empty()) continue;
 
-    // A section line: '[' first and a ']' later; the name runs to the last ']'.
+    // A section line: '[' first and a ']' later; the name runs to the last
+    // ']', without the blanks inside the brackets.
     size_t close = 0;
     for (size_t j = 1; j < line.size(); ++j) {
       if (line[j] == "]") close = j;
     }
     if (line[0] == "[" && close != 0) {
       if (inside) return defaultValue;  // only the first section of the name
-      inside = SameName(Chars(line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(close)), wantedSection);
+      inside = SameName(Trimmed(Chars(line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(close))),
+                        wantedSection);
       continue;
     }
     if (!inside) continue;

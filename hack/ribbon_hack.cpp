@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "animation/colours.h"
-#include "animation/random.h"
+#include "animation/monitor_layout.h"
 #include "animation/ribbon.h"
 #include "hack/run_seed.h"
 
@@ -11,21 +11,22 @@ namespace {
 
 class RibbonHack final : public SaverHack {
  public:
-  RibbonHack(const Settings& settings, std::optional<uint32_t> seed) : settings_(settings), seed_(seed) {}
+  RibbonHack(const Settings& settings, std::optional<uint32_t> seed, std::size_t index, std::size_t count)
+      : settings_(settings), seed_(seed), index_(index), count_(count) {}
 
   void Start(int32_t width, int32_t height) override {
-    StartRibbon(animation_, width, height, settings_, seed_ ? *seed_ : FreshRunSeed());
-    random_ = RandomState();
+    const uint32_t seed = seed_ ? *seed_ : FreshRunSeed();
+    if (count_ > 1) {
+      StartRibbonOwnSequence(animation_, width, height, settings_, RibbonSeed(seed, index_));
+    } else {
+      StartRibbon(animation_, width, height, settings_, seed);
+    }
   }
 
   void Reshape(int32_t width, int32_t height) override { Start(width, height); }
 
   void Draw(SaverCanvas& canvas) override {
-    // The generator is the process's; one front end runs a ribbon per
-    // output in one process, and each ribbon draws from its own sequence.
-    RandomSeed(random_);
     AdvanceRibbon(animation_);
-    random_ = RandomState();
     Repaint(canvas);
   }
 
@@ -42,14 +43,16 @@ class RibbonHack final : public SaverHack {
  private:
   Settings settings_;
   std::optional<uint32_t> seed_;
+  std::size_t index_;
+  std::size_t count_;
   AnimationState animation_;
-  uint32_t random_ = 1;  // the generator where this ribbon left it
   // Reused from frame to frame: after the first, a frame allocates nothing.
   std::vector<ColouredSegment> segments_;
 };
 
 }  // namespace
 
-std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed) {
-  return std::make_unique<RibbonHack>(settings, seed);
+std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed, std::size_t index,
+                                          std::size_t count) {
+  return std::make_unique<RibbonHack>(settings, seed, index, count);
 }

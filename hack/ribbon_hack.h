@@ -3,6 +3,7 @@
 // and builds a new ribbon for the surface; each frame moves it one step
 // and draws its whole trail, oldest segment first, so the black oldest
 // one erases what the ribbon left behind.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,5 +13,9 @@
 
 // `settings` are the stored settings with this run's overrides (the ribbon
 // clamps them itself); `seed` a fixed seed for every start (for tests), or
-// none for a new one from the clock and the process at each start.
-std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed);
+// none for a new one from the clock and the process at each start.  The
+// index-th of `count` ribbons that run side by side, one per monitor, draws
+// from a random sequence of its own, seeded from the seed and its index;
+// a ribbon alone draws from the process's.
+std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed,
+                                          std::size_t index = 0, std::size_t count = 1);

@@ -23,6 +23,9 @@
 #define IDC_FINENESS_BAR 1011
 #define IDC_CHANGE_AMOUNT_EDIT 1012
 #define IDC_CHANGE_AMOUNT_BAR 1013
+#define IDC_MONITORS_SPAN 1014     // one radio button per monitorMode value,
+#define IDC_MONITORS_EACH 1015     // in its order
+#define IDC_MONITORS_PRIMARY 1016
 
 // About box controls
 #define IDC_ABOUT_ICON 1001

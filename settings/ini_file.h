@@ -1,9 +1,10 @@
 #pragma once
 // The reader and writer of the settings file for every system, on the
 // file's bytes: the Windows profile layout in code page 932 whatever the
-// system's own code page, read as GetPrivateProfileIntW reads it and
-// written as WritePrivateProfileStringW writes it, except that every byte
-// outside the lines written is kept.
+// system's own code page (or in the UTF-8 or UTF-16 an editor saved it in),
+// read as GetPrivateProfileIntW reads it and written as
+// WritePrivateProfileStringW writes it, except that every byte outside the
+// lines written is kept.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,14 @@
 // a hundred bytes); a larger one is left alone and the defaults are used.
 constexpr size_t kSettingsFileLimit = 16u << 20;
 
+// How a settings file's text is stored: code page 932 unless it starts with
+// a byte order mark (UTF-16 little or big endian, UTF-8), or is valid UTF-8
+// with at least one byte outside ASCII.  Code page 932 Japanese is almost
+// never valid UTF-8, and our section in code page 932 never is ('[' then
+// 82), so a file that reads as UTF-8 holds no section that reads otherwise.
+enum class TextEncoding { ShiftJis, Utf8, Utf8WithMark, Utf16Le, Utf16Be };
+TextEncoding DetectTextEncoding(const std::string& fileBytes);
+
 // The integer under `key` in `section` of a profile file's bytes, as the
 // Windows integer reader gives it: the first section of that name counts;
 // a missing section, key or value, or an empty one, gives `defaultValue`;
@@ -22,7 +31,8 @@ constexpr size_t kSettingsFileLimit = 16u << 20;
 // "42abc" is 42 and "abc" is 0).  Names are matched without regard to the
 // case of ASCII letters.  The bytes are code page 932 text: the second byte
 // of a double-byte character is never taken for a letter, a bracket or a
-// blank, and a line feed always ends a line.  Reading is one pass over the
+// blank, and a line feed always ends a line (in a file without one, a
+// carriage return does, as in files saved with old Macintosh line ends).  Reading is one pass over the
 // bytes and needs memory for the names only, however long a line is.
 int32_t ReadProfileInt(const std::string& fileBytes, const std::string& section, const std::string& key,
                        int32_t defaultValue);
@@ -36,10 +46,14 @@ int32_t ReadProfileInt(const std::string& fileBytes, const std::string& section,
 std::string WriteProfileString(const std::string& fileBytes, const std::string& section, const std::string& key,
                                const std::string& value);
 
-// The settings from a profile file's bytes (section and keys in code
-// page 932), each key's default where it gives none.
+// The settings from a profile file's bytes, each key's default where it
+// gives none.  The section and keys are looked for spelled in the file's
+// own encoding (DetectTextEncoding).
 Settings ReadSettingsText(const std::string& fileBytes);
 
 // The file's bytes with the settings' values stored in table order, each as
-// "%d" formats it, as WriteProfileString stores them one after the other.
+// "%d" formats it, as WriteProfileString stores them one after the other,
+// in the file's own encoding and with its byte order mark: a file never
+// holds two encodings.  A new or ASCII-only file is written in code
+// page 932.
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values);

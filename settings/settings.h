@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resources/resource.h"
-
 // The persisted settings; the table below describes each.
 struct Settings {
   int32_t lineCount = 150;
@@ -12,10 +10,12 @@ struct Settings {
   int32_t headColourDrift = 1;
   int32_t tailColourMode = 1;
   int32_t changeAmount = 8;
+  int32_t monitorMode = 0;
 };
 
 // One row per setting, in the order the file is read and written.  Keys,
-// defaults and ranges come from here for every front end.
+// defaults and ranges come from here for every front end; each front end
+// binds the rows to its own controls.
 struct SettingDescription {
   const char* keyUtf8;
   const char* keyCp932;  // the bytes that stand in the INI file
@@ -23,33 +23,47 @@ struct SettingDescription {
   int32_t defaultValue;
   int32_t minimum;  // the range the settings dialog enforces
   int32_t maximum;
-  int32_t pageStep;  // scroll-bar page; 0 for the two modes, which have no bar
+  int32_t pageStep;  // scroll-bar page; 0 for the modes, which have no bar
   const char* optionName;  // the Linux program's command-line option, without dashes
-  // The settings dialog's controls: for a number its edit box and its bar,
-  // for a mode the buttons for 0 and for 1.
-  int firstControlId;
-  int secondControlId;
+  // How the picture is shared among the monitors, rather than what it
+  // looks like: a front end that is run once per monitor has no use for it.
+  bool acrossMonitors;
+  // The option's values as words, one per value from the minimum up;
+  // nullptr when it takes the number.
+  const char* const* optionWords = nullptr;
 };
 
+// 複数画面's values on the Linux program's command line.
+inline constexpr const char* kMonitorOptionWords[] = {"span", "each", "primary"};
+
 inline constexpr std::array kSettingTable{
-    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines",
-                       IDC_LINE_COUNT_EDIT, IDC_LINE_COUNT_BAR},
-    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128, "fineness",
-                       IDC_FINENESS_EDIT, IDC_FINENESS_BAR},
-    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0, "drift",
-                       IDC_DRIFT_OFF, IDC_DRIFT_ON},
+    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines", false},
+    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128, "fineness", false},
+    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0, "drift", false},
     SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0, "tail",
-                       IDC_TAIL_BLACK, IDC_TAIL_RANDOM},
-    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change",
-                       IDC_CHANGE_AMOUNT_EDIT, IDC_CHANGE_AMOUNT_BAR},
+                       false},
+    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change", false},
+    SettingDescription{"複数画面", "\x95\xa1\x90\x94\x89\xe6\x96\xca", &Settings::monitorMode, 0, 0, 2, 0, "monitors",
+                       true, kMonitorOptionWords},
 };
 
 // How many settings there are, for anything that holds one item per setting.
 constexpr std::size_t kSettingCount = kSettingTable.size();
 
-// A number the user types or scrolls, as opposed to a mode chosen with a
-// pair of buttons; only numbers have a bar, and so a page step.
+// A number the user types or scrolls, as opposed to a mode chosen with one
+// button per value; only numbers have a bar, and so a page step.
 constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 0; }
+
+// The value a mode's buttons show: a stored value that is none of the
+// mode's shows as the default, and stays stored until a button is clicked.
+constexpr int32_t ShownChoice(const SettingDescription& row, int32_t stored) {
+  return stored < row.minimum || stored > row.maximum ? row.defaultValue : stored;
+}
+
+// monitorMode values.
+constexpr int32_t kOneRibbonOverAllMonitors = 0;
+constexpr int32_t kRibbonPerMonitor = 1;
+constexpr int32_t kPrimaryMonitorOnly = 2;
 
 const SettingDescription& DescriptionOf(int32_t Settings::*field);
 

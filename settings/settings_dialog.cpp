@@ -8,7 +8,9 @@
 #include "scrnsave/scrnsave.h"
 #include "settings/dialog_rules.h"
 #include "settings/settings.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_store.h"
+#include "settings/store_messages.h"
 #include "settings/whole_labels.h"
 
 namespace {
@@ -21,10 +23,11 @@ struct NumericControls {
   int32_t Settings::*field;
 };
 
-// The modes: a pair of radio buttons each, for 0 and 1.
+// The modes: one radio button per value, consecutive ids from the row's
+// minimum up.
 struct ChoiceControls {
-  int offId;
-  int onId;
+  int firstId;
+  int lastId;
   int32_t Settings::*field;
 };
 
@@ -36,13 +39,14 @@ constexpr std::size_t CountNumbers() {
 constexpr int kNumericCount = static_cast<int>(CountNumbers());
 constexpr std::size_t kChoiceCount = kSettingCount - kNumericCount;
 
-// Every setting of the table gets the controls the table names, in the
-// table's order.
+// Every setting of the table gets the controls bound to it, in the table's
+// order.
 constexpr std::array<NumericControls, kNumericCount> NumericOfTable() {
   std::array<NumericControls, kNumericCount> controls{};
   std::size_t i = 0;
   for (const SettingDescription& row : kSettingTable) {
-    if (IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+    const SettingControls bound = ControlsOf(row);
+    if (IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field};
   }
   return controls;
 }
@@ -50,17 +54,35 @@ constexpr std::array<ChoiceControls, kChoiceCount> ChoicesOfTable() {
   std::array<ChoiceControls, kChoiceCount> controls{};
   std::size_t i = 0;
   for (const SettingDescription& row : kSettingTable) {
-    if (!IsNumber(row)) controls[i++] = {row.firstControlId, row.secondControlId, row.field};
+    const SettingControls bound = ControlsOf(row);
+    if (!IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field};
   }
   return controls;
 }
 constexpr std::array<NumericControls, kNumericCount> kNumeric = NumericOfTable();
 constexpr std::array<ChoiceControls, kChoiceCount> kChoices = ChoicesOfTable();
 
-// One run of the dialog at a time; both are refilled when it opens.  The
+// One run of the dialog at a time; all are refilled when it opens.  The
 // pending values start as the stored ones and replace them only on OK.
 Settings pendingSettings;
 HWND hScrollBars[kNumericCount] = {};
+// A file that is there but could not be read shows the defaults; OK then
+// stores only what the user changed from them, over what the file holds.
+bool fileUnreadableAtOpen = false;
+Settings shownAtOpen;
+
+// Posted when the dialog opens on a file it could not read, so that the
+// message comes once the dialog is on the screen behind it.
+constexpr UINT kTellFileUnreadable = WM_APP + 1;
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void Tell(HWND dialog, const std::wstring& text) {
+  MessageBoxW(dialog, text.c_str(), kStoreMessageCaption, MB_OK | MB_ICONWARNING);
+}
 
 void SetBox(HWND dialog, const NumericControls& controls) {
   // Unsigned, as the boxes are read back.
@@ -69,8 +91,10 @@ void SetBox(HWND dialog, const NumericControls& controls) {
 
 void OnInitDialog(HWND dialog) {
   for (int i = 0; i < kNumericCount; ++i) hScrollBars[i] = GetDlgItem(dialog, kNumeric[i].barId);
-  ReadSettings();
+  fileUnreadableAtOpen = ReadSettings() == SettingsFileRead::Unreadable;
   pendingSettings = settings;
+  shownAtOpen = settings;
+  if (fileUnreadableAtOpen) PostMessageW(dialog, kTellFileUnreadable, 0, 0);
   for (int i = 0; i < kNumericCount; ++i) {
     const NumericControls& controls = kNumeric[i];
     const SettingDescription& row = DescriptionOf(controls.field);
@@ -86,11 +110,12 @@ void OnInitDialog(HWND dialog) {
     info.nPos = pendingSettings.*controls.field;
     SetScrollInfo(hScrollBars[i], SB_CTL, &info, TRUE);
   }
-  // Any value but 0 shows as the second choice, and stays as it is until a
-  // button of its pair is clicked.
+  // A value that is none of the buttons' stays as it is until one of them
+  // is clicked.
   for (const ChoiceControls& choice : kChoices) {
-    const int checked = pendingSettings.*choice.field != 0 ? choice.onId : choice.offId;
-    CheckRadioButton(dialog, choice.offId, choice.onId, checked);
+    const SettingDescription& row = DescriptionOf(choice.field);
+    const int checked = choice.firstId + (ShownChoice(row, pendingSettings.*choice.field) - row.minimum);
+    CheckRadioButton(dialog, choice.firstId, choice.lastId, checked);
   }
 }
 
@@ -121,13 +146,44 @@ void OnScroll(HWND dialog, WPARAM wParam, HWND bar) {
   SetBox(dialog, controls);
 }
 
+// Stores the pending values and closes the dialog, or says why it cannot
+// and leaves the dialog open with the values as they are.
+void OnOk(HWND dialog) {
+  // Enter leaves the focus in its box: what it holds counts as leaving the
+  // box would count it.
+  const HWND focus = GetFocus();
+  for (int i = 0; i < kNumericCount; ++i) {
+    if (focus != nullptr && focus == GetDlgItem(dialog, kNumeric[i].editId)) OnEditLeft(dialog, kNumeric[i], i);
+  }
+  const Settings before = settings;
+  Settings stored = pendingSettings;
+  if (fileUnreadableAtOpen) {
+    if (ReadSettings() == SettingsFileRead::Unreadable) {
+      settings = before;
+      Tell(dialog, StoreFailureMessage({IsFolder(SettingsReadPath()) ? StoreStep::IsFolder : StoreStep::Read, 0},
+                                       SettingsReadPath()));
+      return;
+    }
+    stored = settings;
+    for (const SettingDescription& row : kSettingTable) {
+      if (pendingSettings.*row.field != shownAtOpen.*row.field) stored.*row.field = pendingSettings.*row.field;
+    }
+  }
+  settings = stored;
+  const StoreResult result = WriteSettings();
+  if (!result.stored()) {
+    settings = before;
+    Tell(dialog, StoreFailureMessage(result, SettingsWritePath()));
+    return;
+  }
+  EndDialog(dialog, IDOK);
+}
+
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   const int id = LOWORD(wParam);
   switch (id) {
     case IDOK:
-      settings = pendingSettings;
-      WriteSettings();
-      EndDialog(dialog, IDOK);
+      OnOk(dialog);
       return TRUE;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
@@ -140,8 +196,8 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       break;
   }
   for (const ChoiceControls& choice : kChoices) {
-    if (id == choice.offId || id == choice.onId) {
-      pendingSettings.*choice.field = id == choice.onId ? 1 : 0;
+    if (id >= choice.firstId && id <= choice.lastId) {
+      pendingSettings.*choice.field = DescriptionOf(choice.field).minimum + (id - choice.firstId);
       return FALSE;
     }
   }
@@ -168,6 +224,12 @@ INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wP
     case WM_HSCROLL:
       OnScroll(dialog, wParam, reinterpret_cast<HWND>(lParam));
       return FALSE;
+    case kTellFileUnreadable:
+      // The dialog manager shows a dialog only once its queue is empty.
+      ShowWindow(dialog, SW_SHOW);
+      UpdateWindow(dialog);
+      Tell(dialog, UnreadableAtOpenMessage(SettingsReadPath(), IsFolder(SettingsReadPath())));
+      return TRUE;
     default:
       return FALSE;
   }

@@ -30,6 +30,15 @@ bool ChooseFrontEnd(const X11Options& options, const char* waylandDisplay, const
     error = "XSCREENSAVER_WINDOW names an X11 window, which cannot be drawn in " + why;
     return false;
   }
+  // Every output has a ribbon of its own on Wayland; 複数画面 is for X11's
+  // one window over several monitors.
+  for (size_t k = 0; k < kSettingOptions.size(); ++k) {
+    if (kSettingOptions[k].field == &Settings::monitorMode && options.overrides[k]) {
+      error = std::string("--") + kSettingOptions[k].name + " is an X11 option; it means nothing " + why +
+              ", where every output has a ribbon of its own";
+      return false;
+    }
+  }
   for (const std::string& name : options.given) {
     if (!MeansSomethingOnWayland(name)) {
       error = "--" + name + " is an X11 option; it means nothing " + why;

@@ -1,16 +1,18 @@
 #include "wayland/ribbon_on_wayland.h"
 
+#include <limits>
+
 #include "hack/ribbon_hack.h"
-#include "hack/run_seed.h"
 #include "wayland/wayland_layer.h"
 
-uint32_t OutputSeed(uint32_t runSeed, uint32_t outputNumber) {
-  // Seeds one apart give nearly the same first draws; mixing spreads them.
-  return outputNumber == 0 ? runSeed : RunSeed(runSeed, outputNumber);
+std::unique_ptr<SaverHack> MakeOutputRibbon(const Settings& settings, std::optional<uint32_t> seed,
+                                            uint32_t outputNumber) {
+  // However many outputs there are now, more may come.
+  constexpr std::size_t kSideBySide = std::numeric_limits<std::size_t>::max();
+  return MakeRibbonHack(settings, seed, outputNumber, kSideBySide);
 }
 
 int RunRibbonOnWayland(const X11Options& options, const Settings& settings) {
-  const uint32_t runSeed = options.seed ? *options.seed : FreshRunSeed();
   WaylandLayerOptions layer;
   layer.program = kProgram;
   layer.appId = kProgram;
@@ -19,7 +21,7 @@ int RunRibbonOnWayland(const X11Options& options, const Settings& settings) {
   layer.mono = options.mono;
   layer.showFps = options.showFps;
   layer.frameLimit = options.frameLimit;
-  return RunWaylandLayer(layer, [&settings, runSeed](uint32_t output) {
-    return MakeRibbonHack(settings, OutputSeed(runSeed, output));
+  return RunWaylandLayer(layer, [&settings, &options](uint32_t output) {
+    return MakeOutputRibbon(settings, options.seed, output);
   });
 }

@@ -244,6 +244,22 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
     }
     const std::string value = !takesValue ? std::string() : attached ? *attached : arguments[++i];
 
+    if (setting != nullptr && setting->words != nullptr) {
+      const SettingDescription& described = DescriptionOf(setting->field);
+      std::optional<int32_t> chosen;
+      std::string list;
+      for (int32_t v = described.minimum; v <= described.maximum; ++v) {
+        const char* word = setting->words[v - described.minimum];
+        if (value == word) chosen = v;
+        list += std::string(list.empty() ? "" : v == described.maximum ? " or " : ", ") + word;
+      }
+      if (!chosen) {
+        error = shown + " needs " + list + ", not " + Quoted(value);
+        return false;
+      }
+      options.overrides[static_cast<size_t>(setting - kSettingOptions.data())] = *chosen;
+      continue;
+    }
     if (setting != nullptr) {
       // Clamped to 32 bits here; the ribbon brings it into the setting's
       // own range.
@@ -307,6 +323,7 @@ std::string UsageText() {
       "(~/.config/yurapon/ゆらぽん.ini when XDG_CONFIG_HOME is not set):\n";
   for (const SettingOption& option : kSettingOptions) {
     const SettingDescription& row = DescriptionOf(option.field);
+    if (option.words != nullptr) continue;
     text += HelpEntry(std::string("--") + option.name + " N",
                       std::string(row.keyUtf8) + ", " + std::to_string(row.minimum) + " to " +
                           std::to_string(row.maximum) + " (default " + std::to_string(row.defaultValue) + ")");
@@ -315,6 +332,12 @@ std::string UsageText() {
       "                      --drift 1: colours drift while it runs; --tail 0: the\n"
       "                      trail fades from black, 1: random colour walk\n"
       "                      Numbers beyond a range are taken as its nearest end.\n"
+      "  --monitors M        複数画面 with --root on a display of several monitors:\n"
+      "                      span (one ribbon over all, the default), each (one\n"
+      "                      ribbon per monitor), primary (the main monitor only,\n"
+      "                      the others black); elsewhere, and under XScreenSaver,\n"
+      "                      which runs one program per monitor itself, it\n"
+      "                      changes nothing\n"
       "                      Run by XScreenSaver (XSCREENSAVER_WINDOW set), it does\n"
       "                      not read the file: its settings page is the settings\n"
       "                      (unless --use-settings-file is given).\n"

@@ -17,11 +17,12 @@ constexpr const char* kProgram = "yurapon";
 struct SettingOption {
   const char* name;  // without dashes
   int32_t Settings::*field;
+  const char* const* words;  // the values as words, from the minimum up; nullptr: a number
 };
 
 constexpr std::array<SettingOption, kSettingCount> SettingOptionsOfTable() {
   std::array<SettingOption, kSettingCount> options{};
-  for (std::size_t i = 0; i < kSettingCount; ++i) options[i] = {kSettingTable[i].optionName, kSettingTable[i].field};
+  for (std::size_t i = 0; i < kSettingCount; ++i) options[i] = {kSettingTable[i].optionName, kSettingTable[i].field, kSettingTable[i].optionWords};
   return options;
 }
 inline constexpr std::array<SettingOption, kSettingCount> kSettingOptions = SettingOptionsOfTable();

@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <X11/extensions/Xrandr.h>
+
+#include <vector>
+
+#include "animation/monitor_areas.h"
 #include "hack/saver_hack.h"
 #include "x11/fps_overlay.h"
 #include "x11/frame_clock.h"
@@ -327,21 +332,85 @@ void Wait(std::optional<int64_t> deadline) {
   ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
 }
 
-// Paints what was uncovered at once, black and then the hack's picture,
+// The hacks of a run, each with the canvas of its part of the surface.
+struct Pictures {
+  std::vector<std::unique_ptr<SaverHack>> hacks;
+  std::vector<X11Canvas> canvases;
+  bool split = false;  // one per monitor, rather than one over the surface
+};
+
+// The monitors of the root window, through RandR, as parts of it: each
+// monitor's own under monitorMode 1, the main one's under 2; the whole
+// surface anywhere else, and when the server cannot tell its monitors.
+std::vector<Area> PartsOfSurface(const SaverLayerOptions& options) {
+  const std::vector<Area> whole{Area{0, 0, surface.width, surface.height}};
+  if (!rootWindow || options.monitorMode == 0) return whole;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(surface.display, &eventBase, &errorBase) ||
+      !XRRQueryVersion(surface.display, &major, &minor) || major < 1 || (major == 1 && minor < 5)) {
+    return whole;
+  }
+  int count = 0;
+  XRRMonitorInfo* info = XRRGetMonitors(surface.display, surface.window, True, &count);
+  std::vector<Area> monitors;
+  std::size_t primary = 0;
+  for (int i = 0; i < count; ++i) {
+    if (info[i].primary) primary = monitors.size();
+    monitors.push_back(Area{info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height});
+  }
+  if (info != nullptr) XRRFreeMonitors(info);
+  return RibbonAreas(options.monitorMode, surface.width, surface.height, monitors, primary);
+}
+
+X11Canvas CanvasOf(const Area& part, bool split) {
+  if (!split) return X11Canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono);
+  return X11Canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono,
+                   CanvasPart{part.left, part.top, static_cast<unsigned>(part.Width()),
+                              static_cast<unsigned>(part.Height())});
+}
+
+// A start on a black surface: one hack over all of it, started the first
+// time and reshaped after that; or one new hack per monitor, each started
+// on its part, as the monitors are now.
+void StartPictures(const SaverLayerOptions& options, const HackMaker& makeHack, Pictures& pictures) {
+  const std::vector<Area> parts = PartsOfSurface(options);
+  const bool split = parts.size() > 1 || parts[0].left != 0 || parts[0].top != 0 || parts[0].right != surface.width ||
+                     parts[0].bottom != surface.height;
+  if (!split && !pictures.split && !pictures.hacks.empty()) {
+    pictures.hacks[0]->Reshape(surface.width, surface.height);
+    pictures.canvases.clear();
+    pictures.canvases.push_back(CanvasOf(parts[0], false));
+    return;
+  }
+  pictures.hacks.clear();
+  pictures.canvases.clear();
+  pictures.split = split;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    pictures.hacks.push_back(makeHack(i, parts.size()));
+    pictures.canvases.push_back(CanvasOf(parts[i], split));
+    pictures.hacks.back()->Start(parts[i].Width(), parts[i].Height());
+  }
+}
+
+// Paints what was uncovered at once, black and then the hacks' pictures,
 // limited to that part; the frames alone would take a whole trail's length
 // to cover it.
-void RepaintExposed(LoopState& loop, SaverHack& hack, SaverCanvas& canvas) {
+void RepaintExposed(LoopState& loop, Pictures& pictures) {
   if (XEmptyRegion(loop.exposed)) return;
   XSetRegion(surface.display, surface.gc, loop.exposed);
   FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
-  hack.Repaint(canvas);
+  for (std::size_t i = 0; i < pictures.hacks.size(); ++i) {
+    pictures.canvases[i].LimitTo(loop.exposed);
+    pictures.hacks[i]->Repaint(pictures.canvases[i]);
+    pictures.canvases[i].LimitTo(nullptr);
+  }
   XSetClipMask(surface.display, surface.gc, None);
   XFlush(surface.display);
   XDestroyRegion(loop.exposed);
   loop.exposed = XCreateRegion();
 }
 
-Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
+Ending Run(const SaverLayerOptions& options, const HackMaker& makeHack) {
   LoopState loop;
   loop.exposed = XCreateRegion();
   struct RegionOwner {
@@ -356,7 +425,7 @@ Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
   int32_t frames = 0;
   FrameRateMeter meter;
   bool started = false;
-  X11Canvas canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono);
+  Pictures pictures;
   while (loop.ending == Ending::Running) {
     while (XPending(surface.display) > 0) {
       XEvent event;
@@ -374,21 +443,17 @@ Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
       XDestroyRegion(loop.exposed);
       loop.exposed = XCreateRegion();
       FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
-      if (started) {
-        hack.Reshape(surface.width, surface.height);
-      } else {
-        hack.Start(surface.width, surface.height);
-        started = true;
-      }
+      StartPictures(options, makeHack, pictures);
+      started = true;
       StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
       frames = 0;
       nextFrame = MonotonicNow() + options.framePeriodNs;
     } else if (started) {
-      RepaintExposed(loop, hack, canvas);
+      RepaintExposed(loop, pictures);
     }
     const int64_t now = MonotonicNow();
     if (nextFrame && now >= *nextFrame) {
-      hack.Draw(canvas);
+      for (std::size_t i = 0; i < pictures.hacks.size(); ++i) pictures.hacks[i]->Draw(pictures.canvases[i]);
       if (showFps) {
         CountFrame(meter, now, ProcessCpuNow());
         if (!meter.text.empty()) {
@@ -413,7 +478,30 @@ Ending Run(const SaverLayerOptions& options, SaverHack& hack) {
 
 }  // namespace
 
+namespace {
+
+// The one hack a caller owns, lent to a run.
+class LentHack final : public SaverHack {
+ public:
+  explicit LentHack(SaverHack& hack) : hack_(hack) {}
+  void Start(int32_t width, int32_t height) override { hack_.Start(width, height); }
+  void Draw(SaverCanvas& canvas) override { hack_.Draw(canvas); }
+  void Reshape(int32_t width, int32_t height) override { hack_.Reshape(width, height); }
+  void Repaint(SaverCanvas& canvas) override { hack_.Repaint(canvas); }
+
+ private:
+  SaverHack& hack_;
+};
+
+}  // namespace
+
 int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack) {
+  SaverLayerOptions whole = options;
+  whole.monitorMode = 0;
+  return RunSaverLayer(whole, [&hack](std::size_t, std::size_t) { return std::make_unique<LentHack>(hack); });
+}
+
+int RunSaverLayer(const SaverLayerOptions& options, const HackMaker& makeHack) {
   layer = &options;
   CatchEndSignals();
   Display* display = XOpenDisplay(options.displayName.empty() ? nullptr : options.displayName.c_str());
@@ -431,7 +519,7 @@ int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack) {
     CloseSurface();
     return 1;
   }
-  const Ending ending = Run(options, hack);
+  const Ending ending = Run(options, makeHack);
   CloseSurface();
   if (endSignal != 0) {
     DisarmCleanUpTimer();

@@ -4,7 +4,10 @@
 // handles X errors and events, paces the frames, draws the frame-rate
 // overlay and ends on the end signals.  It runs any hack through the
 // interface of hack/saver_hack.h and knows nothing of what the hack draws.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,10 +27,22 @@ struct SaverLayerOptions {
   // For tests and benchmarks: stop drawing after that many frames of each
   // start and say so on standard output.
   std::optional<int32_t> frameLimit;
+  // On the root window of a display of several monitors: one picture over
+  // all of them (0), one per monitor (1), the main monitor's only (2), as
+  // the setting 複数画面.  Anywhere else there is one picture.
+  int32_t monitorMode = 0;
 };
+
+// Makes the index-th of `count` hacks that run side by side, one on each
+// monitor's part of the surface.
+using HackMaker = std::function<std::unique_ptr<SaverHack>(std::size_t index, std::size_t count)>;
 
 // Runs the hack until the window closes, goes away or an end signal comes,
 // and returns the process exit status; after an end signal it does not
 // return but ends the process by that signal.  The hack is called from
 // this thread only, and not after the display is closed.
 int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack);
+
+// The same with hacks made as the monitors need them: one for the whole
+// surface, or one per monitor with monitorMode 1, each on its own part.
+int RunSaverLayer(const SaverLayerOptions& options, const HackMaker& makeHack);

@@ -59,11 +59,31 @@ HackColour MonoColour(HackColour colour) {
 }
 
 void X11Canvas::DrawSegments(const ColouredSegment* segments, size_t count) {
+  Region clip = nullptr;
+  if (hasPart_) {
+    // The part, and within it only what the repaint limits it to.  A line
+    // that reaches the part's far edge would otherwise mark a neighbour.
+    clip = XCreateRegion();
+    XRectangle rectangle = {static_cast<short>(part_.x), static_cast<short>(part_.y),
+                            static_cast<unsigned short>(part_.width), static_cast<unsigned short>(part_.height)};
+    XUnionRectWithRegion(&rectangle, clip, clip);
+    if (limit_ != nullptr) XIntersectRegion(clip, limit_, clip);
+    XSetRegion(display_, gc_, clip);
+  }
+  const int dx = hasPart_ ? part_.x : 0, dy = hasPart_ ? part_.y : 0;
   for (size_t i = 0; i < count; ++i) {
     const ColouredSegment& segment = segments[i];
     // Xlib sends a colour change only when the colour differs from the last
     // one, and packs consecutive lines of one colour into one request.
     XSetForeground(display_, gc_, PixelOf(format_, mono_ ? MonoColour(segment.colour) : segment.colour));
-    XDrawLine(display_, drawable_, gc_, segment.x1, segment.y1, segment.x2, segment.y2);
+    XDrawLine(display_, drawable_, gc_, dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2);
+  }
+  if (clip != nullptr) {
+    if (limit_ != nullptr) {
+      XSetRegion(display_, gc_, limit_);
+    } else {
+      XSetClipMask(display_, gc_, None);
+    }
+    XDestroyRegion(clip);
   }
 }

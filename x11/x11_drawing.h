@@ -2,6 +2,7 @@
 // Drawing with Xlib what a hack asks for: coloured lines on a TrueColor
 // visual, as GDI's pens and Polyline draw them on Windows.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdint>
 
@@ -33,12 +34,27 @@ void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& fo
 // that erases with black still erases.
 HackColour MonoColour(HackColour colour);
 
-// A hack's canvas on an X drawable.
+// A part of a drawable, in its pixels.
+struct CanvasPart {
+  int x, y;
+  unsigned width, height;
+};
+
+// A hack's canvas on an X drawable, or on a part of it: then the hack's
+// (0, 0) is the part's top left corner and nothing is drawn outside the
+// part.
 class X11Canvas final : public SaverCanvas {
  public:
   X11Canvas(Display* display, Drawable drawable, GC gc, const PixelFormat& format, bool mono)
       : display_(display), drawable_(drawable), gc_(gc), format_(format), mono_(mono) {}
+  X11Canvas(Display* display, Drawable drawable, GC gc, const PixelFormat& format, bool mono, CanvasPart part)
+      : display_(display), drawable_(drawable), gc_(gc), format_(format), mono_(mono), part_(part), hasPart_(true) {}
   void DrawSegments(const ColouredSegment* segments, size_t count) override;
+
+  // What the drawing is further limited to, as the graphics context's clip
+  // region is now (a repaint's uncovered part); nullptr for all of it.  The
+  // canvas leaves the context clipped so again after drawing a part.
+  void LimitTo(Region limit) { limit_ = limit; }
 
  private:
   Display* display_;
@@ -46,4 +62,7 @@ class X11Canvas final : public SaverCanvas {
   GC gc_;
   const PixelFormat& format_;
   bool mono_;
+  CanvasPart part_ = {0, 0, 0, 0};
+  bool hasPart_ = false;
+  Region limit_ = nullptr;
 };

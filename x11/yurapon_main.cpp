@@ -38,7 +38,6 @@ int main(int argc, char** argv) {
   const Settings settings =
       WithOverrides(SettingsFileCounts(options) ? ReadSettingsFile(SettingsFilePath()) : Settings{}, options);
   if (frontEnd == FrontEnd::Wayland) return RunRibbonOnWayland(options, settings);
-  const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, options.seed);
 
   SaverLayerOptions layer;
   layer.program = kProgram;
@@ -51,5 +50,10 @@ int main(int argc, char** argv) {
   layer.showFps = options.showFps;
   layer.mono = options.mono;
   layer.frameLimit = options.frameLimit;
-  return RunSaverLayer(layer, *hack);
+  // XScreenSaver runs one program per monitor itself; only by hand on the
+  // root window does the program share its picture among monitors.
+  layer.monitorMode = options.underXScreenSaver ? 0 : settings.monitorMode;
+  return RunSaverLayer(layer, [&settings, &options](std::size_t index, std::size_t count) {
+    return MakeRibbonHack(settings, options.seed, index, count);
+  });
 }

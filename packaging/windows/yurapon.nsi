@@ -4,7 +4,14 @@
 ;            -DICON=yurapon.ico -DOUTFILE=yurapon-2.0-setup.exe yurapon.nsi
 ; Command line of the installer: /S installs silently; /CURRENT makes
 ; ゆらぽん the current screen saver (in a silent install too).
+; A silent run's exit code: 0 done; 3010 done, but a saver file that was in
+; use (its preview in the screen-saver settings, or the saver running) was
+; moved aside and is deleted at the next restart; 2 nothing could be done
+; to the saver file, so nothing was changed; 1 cancelled.
 Unicode true
+; Windows would otherwise stretch the installer's pages blurry above 100 %.
+ManifestDPIAware true
+BrandingText " "
 !include MUI2.nsh
 !include x64.nsh
 !include FileFunc.nsh
@@ -14,6 +21,18 @@ Unicode true
 !define PUBLISHER "Maker Name"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\yurapon"
 !define SAVER_FILE "yurapon.scr"
+; ERROR_SUCCESS_REBOOT_REQUIRED, what Windows installers return when the
+; work is done but a restart finishes it.
+!define EXIT_RESTART_NEEDED 3010
+
+; Where Windows lists screen savers: the native System32.  A 32-bit
+; installer on 64-bit Windows sees SysWOW64 as $SYSDIR, so redirection is
+; turned off around every use of the folder.
+Var SaverPath
+; Empty, or a line for the last page when the old saver goes at restart.
+Var RestartNote
+; Where a saver in use was moved aside, or empty.
+Var MovedSaver
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -31,10 +50,20 @@ ShowUninstDetails nevershow
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "$(MakeCurrentText)"
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION MakeCurrent
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+; Nothing but the deletion of a moved-aside old saver waits for a restart,
+; so the finish page says so and keeps its check box instead of offering
+; to restart now.
+!define MUI_FINISHPAGE_NOREBOOTSUPPORT
+!define MUI_FINISHPAGE_TEXT "$(MUI_TEXT_FINISH_INFO_TEXT)$RestartNote"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+; The confirmation page shows what goes: the saver in System32.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UninstallTop)"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UninstallLocation)"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowSaverPath
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "$(MUI_UNTEXT_FINISH_SUBTITLE)$RestartNote"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 ; English first: a system in any language but Japanese gets English.
@@ -42,7 +71,19 @@ ShowUninstDetails nevershow
 !insertmacro MUI_LANGUAGE "Japanese"
 
 LangString MakeCurrentText ${LANG_ENGLISH} "Make ${NAME} the current screen saver"
-LangString MakeCurrentText ${LANG_JAPANESE} "${NAME} を現在のスクリーン セーバーにする"
+LangString MakeCurrentText ${LANG_JAPANESE} "${NAME}を現在のスクリーン セーバーにする"
+LangString UninstallTop ${LANG_ENGLISH} "${NAME} will be removed from this computer: the screen saver below and its uninstaller. Your settings stay. Click Uninstall to go on."
+LangString UninstallTop ${LANG_JAPANESE} "このコンピューターから${NAME}（下のスクリーン セーバーとそのアンインストーラー）を削除します。設定は残ります。「アンインストール」をクリックしてください。"
+LangString UninstallLocation ${LANG_ENGLISH} "Screen saver:"
+LangString UninstallLocation ${LANG_JAPANESE} "スクリーン セーバー:"
+LangString RestartNote ${LANG_ENGLISH} "The old screen saver file was in use; it is deleted when Windows restarts."
+LangString RestartNote ${LANG_JAPANESE} "古いスクリーン セーバーのファイルは使用中だったため、Windows の再起動時に削除されます。"
+LangString UnRestartNote ${LANG_ENGLISH} "The screen saver's file is in use; it is deleted when Windows restarts."
+LangString UnRestartNote ${LANG_JAPANESE} "スクリーン セーバーのファイルは使用中のため、Windows の再起動時に削除されます。"
+LangString SaverInUse ${LANG_ENGLISH} "$SaverPath is in use and cannot be changed. Close the screen saver settings and any running screen saver, then click Retry."
+LangString SaverInUse ${LANG_JAPANESE} "$SaverPath は使用中のため変更できません。スクリーン セーバーの設定と実行中のスクリーン セーバーを閉じてから「再試行」をクリックしてください。"
+LangString SaverNotWritten ${LANG_ENGLISH} "$SaverPath could not be written."
+LangString SaverNotWritten ${LANG_JAPANESE} "$SaverPath を書き込めませんでした。"
 
 VIProductVersion "${VERSION4}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${NAME}"
@@ -50,10 +91,6 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${NAME} setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 
-; Where Windows lists screen savers: the native System32.  A 32-bit
-; installer on 64-bit Windows sees SysWOW64 as $SYSDIR, so redirection is
-; turned off around every use of the folder.
-Var SaverPath
 
 Function .onInit
   ${If} ${RunningX64}
@@ -63,19 +100,90 @@ Function .onInit
   StrCpy $SaverPath "$WINDIR\System32\${SAVER_FILE}"
 FunctionEnd
 
+; As Windows' own dialog does: choosing a saver also turns screen saving on,
+; and the timeout stays as it was.
+!define SPI_SETSCREENSAVEACTIVE 17
+!define SPIF_UPDATEINIFILE_SENDCHANGE 3
 Function MakeCurrent
   WriteRegStr HKCU "Control Panel\Desktop" "SCRNSAVE.EXE" "$SaverPath"
+  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
 FunctionEnd
+
+; Frees the name $SaverPath, with file system redirection off.  A saver
+; that is running (its preview in the screen-saver settings, or the saver
+; itself) cannot be deleted, but it can be renamed: it is moved aside, to
+; $MovedSaver, under a name no list of savers shows.  When even that fails
+; the user is asked to close it; a silent run gives up, having changed
+; nothing.
+!macro SAVER_FILE_FUNCTIONS UN
+Function ${UN}FreeSaverPath
+  StrCpy $MovedSaver ""
+  retry:
+  Delete "$SaverPath"
+  ${IfNot} ${FileExists} "$SaverPath"
+    Return
+  ${EndIf}
+  StrCpy $0 1
+  ${While} ${FileExists} "$SaverPath.old$0"
+    IntOp $0 $0 + 1
+  ${EndWhile}
+  ClearErrors
+  Rename "$SaverPath" "$SaverPath.old$0"
+  ${IfNot} ${Errors}
+  ${AndIfNot} ${FileExists} "$SaverPath"
+    StrCpy $MovedSaver "$SaverPath.old$0"
+    Return
+  ${EndIf}
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SaverInUse)" /SD IDCANCEL IDRETRY retry
+  SetErrorLevel 2
+  Abort "$(SaverInUse)"
+FunctionEnd
+
+; The saver moved aside is still running; the system deletes it at the
+; next restart.
+Function ${UN}DeleteMovedSaverAtRestart
+  ${If} $MovedSaver != ""
+    Delete /REBOOTOK "$MovedSaver"
+    ${If} ${RebootFlag}
+      !if "${UN}" == "un."
+        StrCpy $RestartNote " $(UnRestartNote)"
+      !else
+        StrCpy $RestartNote "$\r$\n$\r$\n$(RestartNote)"
+      !endif
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro SAVER_FILE_FUNCTIONS ""
+!insertmacro SAVER_FILE_FUNCTIONS "un."
 
 Section "Install"
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
-    SetOutPath "$WINDIR\System32"
+  ${EndIf}
+  Call FreeSaverPath
+  SetOutPath "$WINDIR\System32"
+  ClearErrors
+  ${If} ${RunningX64}
     File "/oname=${SAVER_FILE}" "${SCR64}"
-    ${EnableX64FSRedirection}
   ${Else}
-    SetOutPath "$WINDIR\System32"
     File "/oname=${SAVER_FILE}" "${SCR32}"
+  ${EndIf}
+  ${If} ${Errors}
+  ${OrIfNot} ${FileExists} "$SaverPath"
+    ; The old saver, if any, goes back to where it was.
+    ${If} $MovedSaver != ""
+      Delete "$SaverPath"
+      Rename "$MovedSaver" "$SaverPath"
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "$(SaverNotWritten)" /SD IDOK
+    SetErrorLevel 2
+    Abort "$(SaverNotWritten)"
+  ${EndIf}
+  Call DeleteMovedSaverAtRestart
+  ${GetSize} "$WINDIR\System32" "/M=${SAVER_FILE} /S=0B /G=0" $7 $8 $9
+  ${If} ${RunningX64}
+    ${EnableX64FSRedirection}
   ${EndIf}
 
   SetOutPath "$INSTDIR"
@@ -89,6 +197,13 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Apps shows the size in KB of what was installed: the saver and the
+  ; uninstaller.
+  ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0B /G=0" $8 $0 $1
+  IntOp $7 $7 + $8
+  IntOp $7 $7 + 1023
+  IntOp $7 $7 / 1024
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $7
 
   ; /CURRENT asks for what the finish page's check box does.
   ${GetParameters} $0
@@ -99,27 +214,78 @@ Section "Install"
   ${EndIf}
 SectionEnd
 
+!define MOVEFILE_DELAY_UNTIL_REBOOT 4
 Function un.onInit
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
   StrCpy $SaverPath "$WINDIR\System32\${SAVER_FILE}"
+  ; uninstall.exe runs this as a copy in a folder of its own in %TEMP%,
+  ; which nothing removes once the copy has ended.  The copy cannot remove
+  ; the folder it runs from, so the system does at the next restart (only
+  ; if it is empty then).  Nothing else waits for that restart, so the
+  ; reboot flag stays as it is.
+  ${GetParent} "$EXEDIR" $0
+  ${GetFileName} "$EXEDIR" $1
+  StrCpy $1 $1 4
+  ${If} $0 == $TEMP
+  ${AndIf} $1 == "~nsu"
+    System::Call "kernel32::MoveFileExW(w '$EXEDIR', p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT})"
+  ${EndIf}
+FunctionEnd
+
+Function .onInstSuccess
+  ${If} ${RebootFlag}
+    SetErrorLevel ${EXIT_RESTART_NEEDED}
+  ${EndIf}
+FunctionEnd
+
+Function un.onUninstSuccess
+  ${If} ${RebootFlag}
+    SetErrorLevel ${EXIT_RESTART_NEEDED}
+  ${EndIf}
+FunctionEnd
+
+
+Function un.ShowSaverPath
+  SendMessage $mui.UnConfirmPage.Directory ${WM_SETTEXT} 0 "STR:$SaverPath"
 FunctionEnd
 
 ; The user's settings in %APPDATA%\ゆらぽん stay: they are the user's.
 Section "Uninstall"
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
-    Delete "$SaverPath"
+  ${EndIf}
+  ; Before anything else goes, so that a saver which stays in use keeps
+  ; its uninstaller.
+  Call un.FreeSaverPath
+  Call un.DeleteMovedSaverAtRestart
+  ${If} ${RunningX64}
     ${EnableX64FSRedirection}
-  ${Else}
-    Delete "$SaverPath"
   ${EndIf}
   ReadRegStr $0 HKCU "Control Panel\Desktop" "SCRNSAVE.EXE"
   ${If} $0 == "$SaverPath"
     DeleteRegValue HKCU "Control Panel\Desktop" "SCRNSAVE.EXE"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  Delete "$INSTDIR\uninstall.exe"
+  Call un.DeleteUninstaller
   RMDir "$INSTDIR"
 SectionEnd
+
+; This runs as a copy of uninstall.exe, which starts it and exits; the
+; system refuses to delete an .exe that is still exiting, so the delete is
+; tried again for a while.  Run in place (_?=), it can only go at restart.
+Function un.DeleteUninstaller
+  ${If} "$EXEPATH" == "$INSTDIR\uninstall.exe"
+    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+    Return
+  ${EndIf}
+  ${For} $0 1 100
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      Return
+    ${EndIf}
+    Sleep 100
+  ${Next}
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+FunctionEnd

@@ -12,6 +12,7 @@
 #include "scrnsave/scrnsave.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_template.h"
+#include "support/delivered_input.h"
 #include "support/files.h"
 #include "support/input.h"
 #include "support/message_pump.h"
@@ -205,8 +206,7 @@ TEST_F(AboutBox, OpensCentredAtItsMeasuredSizeWithControlsInPlace) {
         << id;
   }
 
-  ClickAt(CentreOnScreen(box.control(IDOK)));
-  ASSERT_TRUE(box.WaitForEnd(5000));
+  ASSERT_TRUE(ClickCentreUntil("a click on OK, until the box ends", box.control(IDOK), [&] { return box.finished(); }));
   EXPECT_EQ(box.result(), 1);
 }
 
@@ -349,7 +349,10 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
     // Park the pointer off the box, and let the box take any mouse message
     // still on its way, so that only the message sent here sets the cursor.
     SetCursorPos(0, 0);
-    Sleep(100);
+    EXPECT_TRUE(PumpUntil([&] {
+      POINT now;
+      return GetCursorPos(&now) && now.x == 0 && now.y == 0;
+    })) << "the pointer parked at 0, 0";
     SendMessageW(box.dialog(), WM_NULL, 0, 0);
     SetCursor(arrow);
     EXPECT_EQ(SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
@@ -359,11 +362,11 @@ TEST_F(AboutBox, LinksShowTheHandCursor) {
     // And with the real pointer: the hand over the link, the arrow beside it.
     POINT beside = {12, 150};
     ClientToScreen(box.dialog(), &beside);
-    SetCursorPos(beside.x, beside.y);
-    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == arrow; })) << "arrow beside the links";
+    EXPECT_TRUE(DeliverInput("the pointer beside the links, until the arrow shows", box.dialog(), &beside,
+                             [&] { MovePointerTo(beside); }, [&] { return GetCursor() == arrow; }));
     const POINT over = CentreOnScreen(link);
-    SetCursorPos(over.x, over.y);
-    EXPECT_TRUE(PumpUntil([&] { return GetCursor() == hand; })) << "hand over the link";
+    EXPECT_TRUE(DeliverInput("the pointer over the link, until the hand shows", link, &over,
+                             [&] { MovePointerTo(over); }, [&] { return GetCursor() == hand; }));
   }
 }
 
@@ -396,24 +399,19 @@ TEST_F(AboutBox, ClickingALinkOpensItsTargetThroughTheShell) {
   setValue(L"Browsers", Widen("\"" + recorder + "\" \"" + browserLog + "\""));
   setValue(L"Mailers", Widen("\"" + recorder + "\" \"" + mailerLog + "\""));
 
-  auto waitForFile = [](const std::wstring& path) {
-    const DWORD start = GetTickCount();
-    std::string text;
-    while (GetTickCount() - start < 15000) {
-      text = ReadBytes(path);
-      if (!text.empty() && text.back() == '\n') break;
-      Sleep(50);
-    }
-    return text;
-  };
-
   {
     OpenAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
-    ClickAt(CentreOnScreen(box.control(IDC_HOME_PAGE_LINK)));
-    EXPECT_EQ(waitForFile(windowsPath(browserLog)), "https://www.example.com/yurapon/\n");
-    ClickAt(CentreOnScreen(box.control(IDC_MAIL_LINK)));
-    EXPECT_EQ(waitForFile(windowsPath(mailerLog)), "mailto:yurapon@example.com\n");
+    auto recorded = [](const std::wstring& path) {
+      const std::string text = ReadBytes(path);
+      return !text.empty() && text.back() == '\n';
+    };
+    EXPECT_TRUE(ClickCentreUntil("a click on the home-page link, until the browser is asked",
+                                 box.control(IDC_HOME_PAGE_LINK), [&] { return recorded(windowsPath(browserLog)); }));
+    EXPECT_EQ(ReadBytes(windowsPath(browserLog)), "https://www.example.com/yurapon/\n");
+    EXPECT_TRUE(ClickCentreUntil("a click on the mail link, until the mailer is asked", box.control(IDC_MAIL_LINK),
+                                 [&] { return recorded(windowsPath(mailerLog)); }));
+    EXPECT_EQ(ReadBytes(windowsPath(mailerLog)), "mailto:yurapon@example.com\n");
     EXPECT_FALSE(box.finished());
   }
   // The mail link went to the mailer only, the web address to the browser only.
@@ -431,17 +429,38 @@ TEST_F(AboutBox, EscLeavesTheBoxOpenAndOnlyOkEndsItWithOne) {
   ASSERT_NE(box.dialog(), nullptr);
   SetFocus(box.control(IDOK));
 
-  TypeKey(VK_ESCAPE);
-  EXPECT_FALSE(box.WaitForEnd(500)) << "Esc closed the box";
-  PostMessageW(box.dialog(), WM_COMMAND, IDCANCEL, 0);
-  EXPECT_FALSE(box.WaitForEnd(300)) << "IDCANCEL closed the box";
-  PostMessageW(box.dialog(), WM_CLOSE, 0, 0);
-  EXPECT_FALSE(box.WaitForEnd(300)) << "WM_CLOSE closed the box";
+  // Each way of closing that must not close it is followed by something the
+  // box does visibly and only after it: input by input, a posted message by
+  // a posted message.  The box is still open once that shows, or never was.
+  HWND ok = box.control(IDOK), link = box.control(IDC_HOME_PAGE_LINK);
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  const HCURSOR hand = LoadCursorW(hMainInstance, MAKEINTRESOURCEW(IDCUR_LINK));
+  POINT beside = {12, 150};
+  ClientToScreen(box.dialog(), &beside);
+  const POINT over = CentreOnScreen(link);
+  ASSERT_TRUE(DeliverInput("the pointer beside the links, until the arrow shows", box.dialog(), &beside,
+                           [&] { MovePointerTo(beside); }, [&] { return GetCursor() == arrow; }));
+  ASSERT_TRUE(SendWhenReady("Esc", ok, nullptr, [] { TypeKey(VK_ESCAPE); }));
+  EXPECT_TRUE(DeliverInput("the pointer over the link after Esc, until the hand shows", link, &over,
+                           [&] { MovePointerTo(over); }, [&] { return GetCursor() == hand || box.finished(); }));
+  EXPECT_FALSE(box.finished()) << "Esc closed the box";
+
+  struct Row { const char* what; UINT message; WPARAM wParam; };
+  for (const Row& row : {Row{"IDCANCEL", WM_COMMAND, IDCANCEL}, Row{"WM_CLOSE", WM_CLOSE, 0}}) {
+    HWND focusAfter = GetFocus() == ok ? link : ok;
+    PostMessageW(box.dialog(), row.message, row.wParam, 0);
+    PostMessageW(box.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focusAfter), TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == focusAfter || box.finished(); }, kInputDeadlineMs))
+        << "the focus never moved after " << row.what;
+    EXPECT_FALSE(box.finished()) << row.what << " closed the box";
+  }
+  ASSERT_FALSE(box.finished());
   EXPECT_TRUE(IsWindowVisible(box.dialog()));
+  PostMessageW(box.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == ok; })) << "the focus never came back to OK";
 
   // The keyboard does reach the box: Enter presses the default button, OK.
-  TypeKey(VK_RETURN);
-  ASSERT_TRUE(box.WaitForEnd(5000));
+  ASSERT_TRUE(TypeKeyUntil("Enter, until the box ends", box.control(IDOK), VK_RETURN, [&] { return box.finished(); }));
   EXPECT_EQ(box.result(), 1);
 }
 

@@ -37,7 +37,7 @@ void OpenAndClose(bool watch) {
   });
   ASSERT_NE(box.dialog(), nullptr);
   PostMessageW(box.control(IDOK), BM_CLICK, 0, 0);
-  ASSERT_TRUE(box.WaitForEnd(5000));
+  ASSERT_TRUE(box.WaitForEnd());
   EXPECT_EQ(box.result(), 1);
   if (destroyWatch != nullptr) UnhookWindowsHookEx(destroyWatch);
   destroyWatch = nullptr;

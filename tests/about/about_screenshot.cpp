@@ -8,6 +8,7 @@
 
 #include "about_box_harness.h"
 #include "scrnsave/scrnsave.h"
+#include "support/delivered_input.h"
 #include "support/files.h"
 #include "support/input.h"
 
@@ -17,11 +18,14 @@ int main(int argc, char** argv) {
   hMainInstance = GetModuleHandleW(nullptr);
   OpenAboutBox box;
   if (box.dialog() == nullptr) return 1;
-  // Point at the home-page link, as a user about to click it, and give the
-  // box a moment to take the pointer in.
+  // Point at the home-page link, as a user about to click it, until the box
+  // shows the link's hand.
   const POINT over = CentreOnScreen(box.control(IDC_HOME_PAGE_LINK));
-  SetCursorPos(over.x, over.y);
-  Sleep(300);
+  const HCURSOR hand = LoadCursorW(hMainInstance, MAKEINTRESOURCEW(IDCUR_LINK));
+  if (!DeliverInput("the pointer over the home-page link", box.control(IDC_HOME_PAGE_LINK), &over,
+                    [over] { MovePointerTo(over); }, [hand] { return GetCursor() == hand; })) {
+    return 1;
+  }
   box.WaitUntilPainted();
   RECT r;
   GetWindowRect(box.dialog(), &r);

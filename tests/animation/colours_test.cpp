@@ -187,3 +187,41 @@ TEST(ColourDrift, NoDriftKeepsColoursForTheWholeRun) {
     for (size_t k = 0; k < start.size(); ++k) EXPECT_EQ(state.trail[k].green, start[k].green);
   }
 }
+
+// The direction of each drift comes from the head's own component: with the
+// generator seeded by 1 the first frame draws 41 (blue), 18467 (the sign's
+// draw, 18467 % 256 = 35) and 6334 (6334 % 64 = 62, a shift of 31); the
+// second draws 26500 (green), 19169 (19169 % 256 = 225) and 15724
+// (15724 % 64 = 44, a shift of 22).  Segment 1 is given components on the
+// other side of each draw from the head's, so a sign taken from any segment
+// but the head moves the ribbon the wrong way.
+TEST(ColourDrift, RandomWalkTakesEachStepsDirectionFromTheHead) {
+  struct Row { int32_t headBlue, headGreen, blueShift, greenShift; };
+  const Row rows[] = {
+      {200, 100, -31, +22}, {36, 226, -31, -22}, {35, 225, +31, +22},
+      {0, 255, +31, -22},   {-5, 300, +31, -22}, {300, -4, -31, +22},
+  };
+  for (const Row& row : rows) {
+    AnimationState state;
+    state.lineCount = 3;
+    state.tailColourMode = 1;
+    state.changeAmount = 64;
+    const int32_t olderBlue = row.headBlue <= 35 ? 250 : 0;
+    const int32_t olderGreen = row.headGreen <= 225 ? 250 : 0;
+    state.trail = {{0, 0, 0, 0, 0, 0, 0},
+                   {0, 0, 0, 0, 90, olderGreen, olderBlue},
+                   {0, 0, 0, 0, 120, 140, 160},
+                   {0, 0, 0, 0, 150, row.headGreen, row.headBlue}};
+    const std::vector<Segment> start = state.trail;
+    RandomSeed(1);
+    DriftColours(state);
+    DriftColours(state);
+    EXPECT_TRUE(IsBlack(state.trail[0])) << "head blue " << row.headBlue;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(state.trail[k].red, start[k].red) << "head blue " << row.headBlue << ", position " << k;
+      EXPECT_EQ(state.trail[k].blue, start[k].blue + row.blueShift) << "head blue " << row.headBlue << ", position " << k;
+      EXPECT_EQ(state.trail[k].green, start[k].green + row.greenShift)
+          << "head green " << row.headGreen << ", position " << k;
+    }
+  }
+}

@@ -20,14 +20,3 @@ TEST(Random, DrawsStayWithinFifteenBitsAndReseedingRepeats) {
   RandomSeed(0xDEADBEEF);
   for (int32_t v : first) EXPECT_EQ(RandomNext(), v);
 }
-
-TEST(Random, ReseedingWithTheStateGoesOnWhereItStood) {
-  RandomSeed(77);
-  RandomNext();
-  const uint32_t state = RandomState();
-  const int32_t next[] = {RandomNext(), RandomNext(), RandomNext()};
-  RandomSeed(5);
-  RandomNext();
-  RandomSeed(state);
-  for (const int32_t expected : next) EXPECT_EQ(RandomNext(), expected);
-}

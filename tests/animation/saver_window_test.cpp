@@ -35,7 +35,7 @@ class SaverWindow : public ::testing::Test {
  protected:
   void TearDown() override {
     if (host_) DestroyWindow(host_);
-    PumpFor(20);
+    PumpPending();
     DeleteFileW(SettingsWritePath().c_str());
   }
 

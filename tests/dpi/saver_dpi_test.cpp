@@ -7,6 +7,7 @@
 #include "dpi/dpi_session.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "support/delivered_input.h"
 #include "support/input.h"
 #include "support/saver_process.h"
 #include "support/screen_capture.h"
@@ -48,7 +49,7 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   SetCursorPos(pixelsWide / 2, pixelsHigh / 2);
 
   SaverProcess saver(L"/s");
-  HWND window = saver.WaitForWindow(5000);
+  HWND window = saver.WaitForWindow(kPatientWaitMs);
   ASSERT_NE(window, nullptr);
   RECT outer, client;
   GetWindowRect(window, &outer);
@@ -63,7 +64,7 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   RECT reached = {outer.right, outer.bottom, outer.left, outer.top};
   int frames = 0, litPixels = 0, squares = 0;
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 4000 &&
+  while (GetTickCount() - start < 30000 &&
          (reached.right - reached.left < client.right * 3 / 4 || reached.bottom - reached.top < client.bottom * 3 / 4)) {
     const Capture f = CaptureArea(nullptr, outer);
     ++frames;
@@ -84,8 +85,8 @@ TEST(SaverAtDpi, CoversTheScreenInPixelsWithOnePixelLines) {
   EXPECT_GE(reached.right - reached.left, client.right * 3 / 4);
   EXPECT_GE(reached.bottom - reached.top, client.bottom * 3 / 4);
 
-  TypeKey(VK_ESCAPE);
-  EXPECT_EQ(saver.WaitForExit(3000), 0u);
+  EXPECT_TRUE(TypeKeyUntil("Esc, until the saver ends", window, VK_ESCAPE, [&] { return !saver.Running(); }));
+  EXPECT_EQ(saver.WaitForExit(0), 0u);
   RemoveAllSettings();
 }
 

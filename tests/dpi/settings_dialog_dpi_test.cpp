@@ -2,12 +2,16 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dpi/dpi_report.h"
 #include "dpi/dpi_session.h"
 #include "resources/resource.h"
 #include "scrnsave/scrnsave.h"
+#include "support/dialog_template.h"
 #include "support/message_pump.h"
+#include "support/modal_dialog.h"
 #include "support/settings_files.h"
 
 // Every label of the settings dialog is whole at 96, 120, 144 and 192 DPI:
@@ -67,7 +71,7 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
                                    ScreenSaverConfigureDialog, 0);
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
-  PumpFor(100);
+  ModalDialogRun::WaitUntilPainted(dialog);
 
   RECT outer;
   GetWindowRect(dialog, &outer);
@@ -87,8 +91,34 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
     std::printf("%d DPI %-10ls text %3ld x %2ld in %3ld x %2ld\n", dpi, text.c_str(), size.cx, size.cy, r.right,
                 r.bottom);
   }
-  // Three group boxes, seven static texts... every labelled control of the template.
-  EXPECT_EQ(labels, 3 + 4 + 9 + 3);
+  // Widened labels still leave every control room of its own: no two
+  // controls overlap, group boxes aside, which frame others, and all stay
+  // inside the dialog.
+  RECT inside;
+  GetClientRect(dialog, &inside);
+  std::vector<std::pair<std::wstring, RECT>> placed;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (ClassOf(c) == L"Button" && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    const std::wstring name = TextOf(c).empty() ? L"#" + std::to_wstring(GetDlgCtrlID(c)) : TextOf(c);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= inside.right && r.bottom <= inside.bottom)
+        << testing::PrintToString(name) << " leaves the dialog at " << dpi << " DPI";
+    for (const auto& [other, o] : placed) {
+      RECT overlap;
+      EXPECT_FALSE(IntersectRect(&overlap, &r, &o))
+          << testing::PrintToString(name) << " overlaps " << testing::PrintToString(other) << " at " << dpi << " DPI";
+    }
+    placed.emplace_back(name, r);
+  }
+  // Every labelled control of the template was measured.
+  const DialogTemplate linked = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
+  ASSERT_TRUE(linked.found);
+  int labelled = 0;
+  for (const DialogTemplateItem& item : linked.items) labelled += !item.text.empty() && item.windowClass != L"#129";
+  EXPECT_EQ(labels, labelled);
+  EXPECT_GE(labels, 3 + 4 + 9 + 3) << "the template's group boxes, buttons and texts";
   DestroyWindow(dialog);
   WriteReport(Widen(EnvironmentValue("YURAPON_CHILD_REPORT")), boxes);
   RemoveAllSettings();
@@ -120,7 +150,7 @@ TEST(SettingsDialogScreenshot, AtThisDpi) {
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
   SetForegroundWindow(dialog);
-  PumpFor(300);
+  ModalDialogRun::WaitUntilPainted(dialog);
   RECT r;
   GetWindowRect(dialog, &r);
   WriteReport(Widen(path), {{"outer", r}});

@@ -33,8 +33,10 @@ FINENESS_EDIT=$(resource_id IDC_FINENESS_EDIT)
 CHANGE_EDIT=$(resource_id IDC_CHANGE_AMOUNT_EDIT)
 CHANGE_BAR=$(resource_id IDC_CHANGE_AMOUNT_BAR)
 
+# shellcheck source=../support/deliver-input.sh
+. "$YURAPON_SOURCE_DIR/tests/support/deliver-input.sh"
+
 wine_run() { "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@"; }
-probe() { wine_run "$probe_exe" "$@" | tr -d '\r'; }
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$work/failure.png" 2>/dev/null || true
@@ -51,6 +53,31 @@ cleanup() {
   for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+
+# One probe answers every question of the run, through a pair of FIFOs: a
+# program started under Wine for each would cost more than the questions.
+# A write to a probe that has ended then fails instead of ending the script.
+trap '' PIPE
+rm -f "$work/probe.in" "$work/probe.out"
+mkfifo "$work/probe.in" "$work/probe.out"
+# Its end of each FIFO is opened in the background, after the fork.
+setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$probe_exe" serve <"$work/probe.in" >"$work/probe.out" &
+pids+=($!)
+exec 7>"$work/probe.in" 8<"$work/probe.out"
+# probe COMMAND...: its output, and its status as the probe's exit status.
+probe() {
+  echo "$*" >&7 || { echo "the probe has ended" >&2; return 1; }
+  local line
+  while IFS= read -r line <&8; do
+    line=${line%$'\r'}
+    case $line in
+      =*) return "${line#=}" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+  echo "the probe has ended" >&2
+  return 1
+}
 
 # Waits up to 15 s for a background Wine process to end.
 wait_exit() {
@@ -74,19 +101,34 @@ expect() {
   fail "$what: got '$got', expected '$want'"
 }
 
+# Real input goes only to a dialog in front that answers, and is sent
+# again until what it should do shows.
+dialog_ready="probe wait-active 0"
+about_ready="probe wait-about-active 0"
+settings_closed="probe wait-no-settings 0"
+
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+# click_control ID ARRIVED: a click on a control of the settings dialog.
 click_control() {
   local x y
   read -r x y < <(probe centre "$1") || fail "no control $1"
-  click_at "$x" "$y"
+  deliver_input "a click on control $1" "$dialog_ready" "click_at $x $y" "$2" || fail "a click on control $1 was lost"
 }
+# press_key KEY ARRIVED: a key pressed in the settings dialog.
+press_key() {
+  deliver_input "the key $1" "$dialog_ready" "xdotool key $1" "$2" || fail "the key $1 was lost"
+}
+text_is() { [ "$(probe text "$1" || true)" = "$2" ]; }
+focus_left() { local id; id=$(probe focus) && [ "$id" != "$1" ]; }
 
 # Replaces an edit box's text by typing, as a person does: click into it,
-# select what is there, type.
+# select what is there, type.  All of it again if the text did not come.
 type_into() {
-  click_control "$1"
-  xdotool key --delay 60 End shift+Home
-  xdotool type --delay 80 "$2"
+  local x y
+  read -r x y < <(probe centre "$1") || fail "no control $1"
+  deliver_input "typing $2 into control $1" "$dialog_ready" \
+    "click_at $x $y; xdotool key --delay 60 End shift+Home; xdotool type --delay 80 $2" "text_is $1 $2" ||
+    fail "typing $2 into control $1 was lost"
 }
 
 open_dialog() {
@@ -113,15 +155,17 @@ saver_lit_pixels() {
   probe wait-drawn "$2" "$3" 15000 || fail "the saver with $1 lines did not draw"
   kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
   import -window root "$shot"
-  xdotool mousemove_relative --sync 40 40
+  deliver_input "pointer travel over the saver" "kill -0 $pid 2>/dev/null" "xdotool mousemove_relative --sync 40 40" \
+    "! kill -0 $pid 2>/dev/null" || fail "the saver did not end on pointer travel"
   wait_exit "$pid" "the saver"
   lit_pixels "$shot"
 }
 
-# The file as the profile functions write it, in code page 932.
+# The file as the profile functions write it, in code page 932; 複数画面
+# is 0 unless a sixth value is given.
 expected_file() {
-  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n' "$@" |
-    iconv -f UTF-8 -t CP932
+  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n複数画面=%s\r\n' \
+    "$1" "$2" "$3" "$4" "$5" "${6:-0}" | iconv -f UTF-8 -t CP932
 }
 
 ini=$(winepath -u "$(probe ini-path)" 2>/dev/null | tr -d '\r')
@@ -141,16 +185,15 @@ expect "ランダム" 1 checked $TAIL_RANDOM
 step "1200 typed into 線の数, then Tab"
 type_into $LINES_EDIT 1200
 expect "線の数 before the focus moves" 1200 text $LINES_EDIT
-xdotool key Tab
+press_key Tab "text_is $LINES_EDIT 999"
 expect "線の数 after Tab" 999 text $LINES_EDIT
 expect "線の数 bar (position min max)" "999 1 999" bar $LINES_BAR
 import -window root "$work/dialog-999.png"
 
 step "OK with the mouse writes all five keys"
-click_control $OK
-probe wait-no-settings 10000 || fail "OK did not close the dialog"
+click_control $OK "$settings_closed"
 wait_exit "$dialog_pid" "configuration mode"
-cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the five keys in code page 932"
+cmp <(expected_file 999 900 1 1 8) "$ini" || fail "the file is not the settings' keys in code page 932"
 echo "ok: file holds 線の数=999 and the other four keys"
 
 step "the saver starts with 999 lines"
@@ -162,23 +205,21 @@ step "the About box from the dialog, with the mouse"
 open_dialog
 expect "線の数 read back" 999 text $LINES_EDIT
 expect "線の数 bar read back" "999 1 999" bar $LINES_BAR
-click_control $VERSION
-probe wait-about 10000 || fail "the About box did not open"
+click_control $VERSION "probe wait-about 0"
 echo "ok: the About box is open, owned by the dialog"
 import -window root "$work/about.png"
 read -r x y < <(probe about-ok) || fail "the About box has no OK button"
-click_at "$x" "$y"
-probe wait-no-about 10000 || fail "the About box's OK did not close it"
+deliver_input "a click on the About box's OK" "$about_ready" "click_at $x $y" "probe wait-no-about 0" ||
+  fail "the About box's OK did not close it"
 probe wait-settings 1000 || fail "the settings dialog went with the About box"
 echo "ok: its OK closed it; the settings dialog is still open"
 
 step "1 typed into 線の数, Enter"
 type_into $LINES_EDIT 1
-xdotool key Tab
+press_key Tab "focus_left $LINES_EDIT"
 expect "線の数 after Tab" 1 text $LINES_EDIT
 expect "線の数 bar" "1 1 999" bar $LINES_BAR
-xdotool key Return
-probe wait-no-settings 10000 || fail "Enter did not close the dialog"
+press_key Return "$settings_closed"
 wait_exit "$dialog_pid" "configuration mode"
 cmp <(expected_file 1 900 1 1 8) "$ini" || fail "the file does not hold 線の数=1"
 
@@ -197,13 +238,14 @@ step "Esc after edits leaves the file untouched"
 cp "$ini" "$work/before-cancel.ini"
 open_dialog
 type_into $LINES_EDIT 500
-xdotool key Tab
+press_key Tab "focus_left $LINES_EDIT"
 expect "線の数" 500 text $LINES_EDIT
 read -r x y < <(probe centre $CHANGE_BAR)
-click_at $((x + 20)) "$y"   # the trough right of the thumb
+# The trough right of the thumb.
+deliver_input "a click in the trough of 変化量" "$dialog_ready" "click_at $((x + 20)) $y" "text_is $CHANGE_EDIT 12" ||
+  fail "the click in the trough of 変化量 was lost"
 expect "変化量 after a trough click" 12 text $CHANGE_EDIT
-xdotool key Escape
-probe wait-no-settings 10000 || fail "Esc did not close the dialog"
+press_key Escape "$settings_closed"
 wait_exit "$dialog_pid" "configuration mode"
 cmp "$work/before-cancel.ini" "$ini" || fail "Esc changed the file"
 echo "ok: file byte for byte as before"

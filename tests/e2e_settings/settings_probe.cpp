@@ -2,6 +2,13 @@
 // the end-to-end script that drives it with X input.  Prints one line and
 // exits 0, or exits 1 when the thing asked about is not there.
 //
+//   settings_probe serve                 answers the commands below, one a
+//                                        line on standard input, each with
+//                                        its output and then "=STATUS", until
+//                                        standard input ends: the script asks
+//                                        often, and starting a program under
+//                                        Wine costs far more than an answer
+//
 //   settings_probe wait-settings MS      a visible settings dialog appears
 //   settings_probe wait-no-settings MS   no settings dialog is left
 //   settings_probe wait-active MS        the settings dialog is in front, its
@@ -23,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "settings/settings_store.h"
 #include "support/saver_process.h"
@@ -92,6 +101,14 @@ bool Active() {
   return SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
 }
 
+// The About box is in front and its thread answers.
+bool AboutActive() {
+  HWND about = About();
+  DWORD_PTR ignored;
+  return about != nullptr && GetForegroundWindow() == about &&
+         SendMessageTimeoutW(about, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored) != 0;
+}
+
 bool WaitUntil(bool (*condition)(), DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (!condition()) {
@@ -138,16 +155,29 @@ int PrintCentre(HWND control) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Answer(const std::vector<std::string>& args) {
+  const size_t argc = args.size() + 1;
   if (argc < 2) return 1;
+  std::vector<const char*> argv = {"settings_probe"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
   const std::string command = argv[1];
   const long argument = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
   const DWORD ms = static_cast<DWORD>(argument);
   if (command == "wait-settings") return WaitFor(SettingsDialog, true, ms) ? 0 : 1;
   if (command == "wait-no-settings") return WaitFor(SettingsDialog, false, ms) ? 0 : 1;
   if (command == "wait-active") return WaitUntil(Active, ms) ? 0 : 1;
+  if (command == "wait-about-active") return WaitUntil(AboutActive, ms) ? 0 : 1;
+  if (command == "focus") {
+    HWND dialog = SettingsDialog();
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (dialog == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread) ||
+        thread.hwndFocus == nullptr) {
+      return 1;
+    }
+    std::printf("%d\n", GetDlgCtrlID(thread.hwndFocus));
+    return 0;
+  }
   if (command == "wait-drawn" && argc == 5) {
     return WaitDrawn(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<DWORD>(std::atol(argv[4]))) ? 0 : 1;
   }
@@ -183,4 +213,26 @@ int main(int argc, char** argv) {
     return 0;
   }
   return 1;
+}
+
+// Answers one command a line until standard input ends.
+int Serve() {
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    std::istringstream words(line);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    const int status = Answer(args);
+    std::printf("=%d\n", status);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "serve") return Serve();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return Answer(args);
 }

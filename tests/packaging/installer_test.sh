@@ -22,8 +22,15 @@ value() {
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 has_key() { run reg query "$1" /reg:64 >/dev/null 2>&1; }
-# Waits up to 30 s for a shell condition.
-wait_for() { for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+# Waits for a shell condition, up to two minutes: Wine lets a program's
+# files go only once it has quite ended, which a busy machine makes slow.
+wait_for() {
+  local deadline=$((SECONDS + 120))
+  until eval "$1"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
 
 # Windows lists screen savers from the native System32, which Wine keeps in
 # system32; in a 64-bit prefix SysWOW64 is the 32-bit programs' view of it.
@@ -55,7 +62,7 @@ current=$(value "$desktop" SCRNSAVE.EXE)
 
 # The installed saver runs as Windows runs it.
 YURAPON_SCR='C:\windows\system32\yurapon.scr' run "$e2e" \
-  --gtest_filter=SaverEndToEnd.CoversTheScreenTopmostAndDrawsWithinASecond || fail "the installed saver does not run /s"
+  --gtest_filter=SaverEndToEnd.CoversTheScreenTopmostAndDraws || fail "the installed saver does not run /s"
 
 # A user's settings, to outlive the uninstall.
 mkdir -p "$settings_unix"
@@ -64,7 +71,7 @@ cp "$settings_unix/ゆらぽん.ini" "$settings_unix/kept.bytes"
 
 run "$uninstaller" /S
 wait_for '[ ! -e "$installed" ] && ! has_key "$key"' || fail "uninstall left the saver or its entry"
-wait_for '[ ! -e "$(run winepath -u "$uninstaller" 2>/dev/null)" ]' || fail "uninstall left the uninstaller"
+wait_for '[ ! -e "$(run winepath -u "$uninstaller" 2>/dev/null)" ]' || fail "uninstall left the uninstaller $uninstaller for two minutes"
 [ -z "$(value "$desktop" SCRNSAVE.EXE)" ] || fail "uninstall left SCRNSAVE.EXE pointing at the removed saver"
 cmp -s "$settings_unix/ゆらぽん.ini" "$settings_unix/kept.bytes" || fail "uninstall touched the user's settings"
 rm -rf "$settings_unix"

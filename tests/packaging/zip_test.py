@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """zip_test.py ZIP SCR32 SCR64 VERSION: the release zip holds both savers and
 the two read-me files, named so that Windows shows the Japanese name."""
+import re
 import sys
 import zipfile
 
@@ -41,6 +42,24 @@ with zipfile.ZipFile(zip_path) as z:
           "the Japanese read-me does not say how to install")
     check("Install" in z.read("README.txt").decode("utf-8-sig") if "README.txt" in infos else False,
           "README.txt does not say how to install")
+
+# What the read-me files tell a user who has only the zip: the files they
+# name are in it, and an "Install" from the right-click menu keeps using
+# the file where the zip was unpacked, so deleting that folder removes it.
+FILE_NAME = re.compile(r"[\w@.-]+\.(?:scr|exe|zip|txt|msi)\b")
+UNPACKED = {"README.txt": ("unpacked", "delet"), "はじめにお読みください.txt": ("展開", "削除")}
+with zipfile.ZipFile(zip_path) as z:
+    names = set(z.namelist())
+    for name, (unpacked, delete) in UNPACKED.items():
+        if name not in names:
+            continue
+        text = z.read(name).decode("utf-8-sig")
+        for mentioned in sorted(set(FILE_NAME.findall(text))):
+            check(mentioned in names, f"{name} refers to {mentioned}, which is not in the zip")
+        sentences = [s for s in re.split(r"(?<=[.。])\s*", " ".join(text.split())) if s]
+        said = any(unpacked in s and (delete in s or (i + 1 < len(sentences) and delete in sentences[i + 1]))
+                   for i, s in enumerate(sentences))
+        check(said, f"{name} does not say that deleting the unpacked folder removes an installed saver")
 
 for f in failures:
     print("FAIL:", f)

@@ -31,8 +31,8 @@ TEST_F(ConfigurationMode, OpensTheSettingsDialogForEveryForm) {
   for (const Row& row : rows) {
     const std::string what = "\"" + row.arguments + "\"";
     SetForegroundWindow(front);
-    PumpFor(50);
-    ASSERT_EQ(GetForegroundWindow(), front);
+    ASSERT_TRUE(PumpUntil([front] { return GetForegroundWindow() == front; }))
+        << what << ": the front window never came to the front";
     const SaverCommand command = ParseSaverCommand(row.arguments);
     ASSERT_EQ(command.mode, SaverMode::Configure) << what;
     ModalDialogRun run([command] { return static_cast<INT_PTR>(RunScreenSaver(command)); });

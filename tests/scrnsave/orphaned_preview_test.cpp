@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/message_pump.h"
 #include "support/saver_process.h"
 
 namespace {
@@ -81,13 +82,13 @@ class ParentHost {
 
 TEST(OrphanedPreview, EndsWhenTheParentsProcessIsKilled) {
   ParentHost host;
-  const HWND parent = host.WaitForWindow(10000);
+  const HWND parent = host.WaitForWindow(kPatientWaitMs);
   ASSERT_NE(parent, nullptr) << "the host printed no window";
   ASSERT_TRUE(IsWindow(parent));
 
   SaverProcess saver(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(parent)));
-  ASSERT_NE(saver.WaitForWindow(10000, parent), nullptr) << "no preview inside the host's window";
+  ASSERT_NE(saver.WaitForWindow(kPatientWaitMs, parent), nullptr) << "no preview inside the host's window";
 
   ASSERT_TRUE(host.Kill());
-  EXPECT_EQ(saver.WaitForExit(5000), 0u) << "the preview outlives its parent's process";
+  EXPECT_EQ(saver.WaitForExit(kPatientWaitMs), 0u) << "the preview outlives its parent's process";
 }

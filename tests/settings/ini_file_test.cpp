@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/settings_printer.h"
+
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -74,7 +77,10 @@ const LayoutCase kLayoutCases[] = {
     {"only the first section of the name", "[Sec]\r\nA=1\r\n[Sec]\r\nKey=5\r\n", 77},
     {"key without equals sign", "[Sec]\r\nKey\r\nKey=5\r\n", 77},
     {"comment line is not the key", "[Sec]\r\n;Key=4\r\nKey=5\r\n", 5},
-    {"section name is not trimmed", "[ Sec ]\r\nKey=5\r\n", 77},
+    {"blanks inside the brackets are trimmed", "[ Sec\t]\r\nKey=5\r\n", 5},
+    {"blanks inside the brackets do not join words", "[S ec]\r\nKey=5\r\n", 77},
+    {"carriage returns alone end lines in a file without line feeds", "[Sec]\rA=1\rKey=5\r", 5},
+    {"carriage returns alone are blanks in a file with line feeds", "[Sec]\rKey=5\r\nKey=6\n", 6},
     {"last closing bracket ends the name", "[Sec]x]\r\nKey=5\r\n", 77},
     {"text after the closing bracket", "[Sec] junk\r\nKey=5\r\n", 5},
     {"unclosed bracket is an ordinary line", "[Sec]\r\n[Key=4\r\nKey=5\r\n", 5},
@@ -113,12 +119,16 @@ TEST(ReadSettingsText, AllDefaultsWithoutAFile) {
   EXPECT_EQ(read.headColourDrift, 1);
   EXPECT_EQ(read.tailColourMode, 1);
   EXPECT_EQ(read.changeAmount, 8);
+  for (const SettingDescription& row : kSettingTable) EXPECT_EQ(read.*row.field, row.defaultValue) << row.keyUtf8;
 }
 
-TEST(ReadSettingsText, KeysAreTheCodePage932Bytes) {
-  // The same file in UTF-8 has none of the keys.
+TEST(ReadSettingsText, KeysAreSpelledInTheFilesOwnEncoding) {
+  // A UTF-8 file is read with the keys in UTF-8, and code page 932 keys in
+  // a file that is not valid UTF-8.
   const std::string utf8 = "[ゆらぽん]\r\n線の数=5\r\n";
-  EXPECT_EQ(ReadSettingsText(utf8).lineCount, 150);
+  EXPECT_EQ(ReadSettingsText(utf8).lineCount, 5);
+  EXPECT_EQ(ReadSettingsText(utf8 + "\x90\xfc\x82\xcc\x90\x94=6\r\n").lineCount, 150)
+      << "code page 932 bytes make the file code page 932, where the UTF-8 section is another";
   const std::string cp932 = "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n\x90\xfc\x82\xcc\x90\x94=5\r\n";
   EXPECT_EQ(ReadSettingsText(cp932).lineCount, 5);
 }
@@ -152,81 +162,96 @@ std::string Fixture(const char* name) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-void ExpectSameSettings(const Settings& got, const Settings& expected, const std::string& what) {
-  EXPECT_EQ(got.lineCount, expected.lineCount) << what;
-  EXPECT_EQ(got.fineness, expected.fineness) << what;
-  EXPECT_EQ(got.headColourDrift, expected.headColourDrift) << what;
-  EXPECT_EQ(got.tailColourMode, expected.tailColourMode) << what;
-  EXPECT_EQ(got.changeAmount, expected.changeAmount) << what;
+// The values every case below writes.
+const Settings kWritten{123, 456, 0, 0, 9};
+
+// The lines the writer adds for the keys a file lacks: every key of the
+// table but those named, in table order, with kWritten's values.
+std::string MissingKeys(std::initializer_list<const std::string*> present) {
+  std::string lines;
+  for (const SettingDescription& row : kSettingTable) {
+    bool found = false;
+    for (const std::string* key : present) found = found || *key == row.keyCp932;
+    if (!found) lines += std::string(row.keyCp932) + "=" + std::to_string(kWritten.*row.field) + "\r\n";
+  }
+  return lines;
 }
 
 TEST(WriteSettingsText, ANewFileIsTheBytesTheWindowsBuildWrote) {
   const std::string fixture = Fixture("windows-written.ini");
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(WriteSettingsText("", Settings{123, 456, 0, 0, 9}), fixture);
+  EXPECT_EQ(WriteSettingsText("", kWritten), fixture);
 }
 
 struct WriteCase {
   const char* what;
   std::string before;
-  std::string after;  // with 123, 456, 0, 0, 9 stored
+  std::string after;  // with kWritten stored
 };
 
 const std::string kAllFive = kLines + "=123\r\n" + kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" +
                              kChange + "=9\r\n";
+// Every key of the table, the five first.
+const std::string kAllKeys = kAllFive + MissingKeys({&kLines, &kFineness, &kHead, &kTail, &kChange});
 
-// Only the lines of the five keys change; every other byte stays, whatever
-// the file holds around them.
+// Only the lines of the settings' keys change; every other byte stays,
+// whatever the file holds around them.
 const WriteCase kWriteCases[] = {
     {"other sections, comments and unknown keys are kept",
      "; mine\r\n[other]\r\nx = 1\r\n\r\n" + kSection + "\r\n; note\r\nunknown=7\r\n" + kLines + "=5\r\n\r\n[last]\n" +
          kLines + "=8",
      "; mine\r\n[other]\r\nx = 1\r\n\r\n" + kSection + "\r\n; note\r\nunknown=7\r\n" + kLines + "=123\r\n" +
-         kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" + kChange + "=9\r\n\r\n[last]\n" + kLines +
-         "=8"},
+         MissingKeys({&kLines}) + "\r\n[last]\n" + kLines + "=8"},
     {"keys keep their places and order",
      kSection + "\r\n" + kChange + "=1\r\n" + kLines + "=1\r\n" + kTail + "=1\r\n" + kFineness + "=1\r\n" + kHead +
          "=1\r\n",
      kSection + "\r\n" + kChange + "=9\r\n" + kLines + "=123\r\n" + kTail + "=0\r\n" + kFineness + "=456\r\n" + kHead +
-         "=0\r\n"},
+         "=0\r\n" + MissingKeys({&kLines, &kFineness, &kHead, &kTail, &kChange})},
     {"missing keys follow the section's last line, in table order",
      kSection + "\r\n" + kFineness + "=456\r\n",
      kSection + "\r\n" + kFineness + "=456\r\n" + kLines + "=123\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" + kChange +
-         "=9\r\n"},
+         "=9\r\n" + MissingKeys({&kLines, &kFineness, &kHead, &kTail, &kChange})},
     {"a changed line is written without its blanks and with CR LF",
-     kSection + "\n  " + kLines + " \t= 5 \n", kSection + "\n" + kLines + "=123\r\n" + kFineness + "=456\r\n" + kHead +
-                                                   "=0\r\n" + kTail + "=0\r\n" + kChange + "=9\r\n"},
+     kSection + "\n  " + kLines + " \t= 5 \n", kSection + "\n" + kLines + "=123\r\n" + MissingKeys({&kLines})},
     {"an unchanged line is left as it stands", kSection + "\r\n  " + kLines + " = 123 \r\n",
-     kSection + "\r\n  " + kLines + " = 123 \r\n" + kFineness + "=456\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" +
-         kChange + "=9\r\n"},
-    {"a key without an equals sign gets its value", kSection + "\r\n" + kLines + "\r\n", kSection + "\r\n" + kAllFive},
+     kSection + "\r\n  " + kLines + " = 123 \r\n" + MissingKeys({&kLines})},
+    {"a key without an equals sign gets its value", kSection + "\r\n" + kLines + "\r\n", kSection + "\r\n" + kAllKeys},
     {"a missing section goes at the end, after a line end", "[other]\r\nx=1", "[other]\r\nx=1\r\n" + kSection +
-                                                                                  "\r\n" + kAllFive},
-    {"a section header that ends the file", kSection, kSection + "\r\n" + kAllFive},
+                                                                                  "\r\n" + kAllKeys},
+    {"a section header that ends the file", kSection, kSection + "\r\n" + kAllKeys},
     {"only the first section of the name is written",
      kSection + "\r\nx=1\r\n[other]\r\n" + kSection + "\r\n" + kLines + "=5\r\n",
-     kSection + "\r\nx=1\r\n" + kAllFive + "[other]\r\n" + kSection + "\r\n" + kLines + "=5\r\n"},
+     kSection + "\r\nx=1\r\n" + kAllKeys + "[other]\r\n" + kSection + "\r\n" + kLines + "=5\r\n"},
     {"the look-alike of a key is another key", kSection + "\r\n" + kHeadLookalike + "=1\r\n",
-     kSection + "\r\n" + kHeadLookalike + "=1\r\n" + kAllFive},
+     kSection + "\r\n" + kHeadLookalike + "=1\r\n" + kAllKeys},
     {"an unclosed bracket is an ordinary line of the section", kSection + "\r\n[open\r\n",
-     kSection + "\r\n[open\r\n" + kAllFive},
-    {"the same values change nothing", kSection + "\r\n" + kAllFive + "\r\n; end", kSection + "\r\n" + kAllFive +
+     kSection + "\r\n[open\r\n" + kAllKeys},
+    {"the same values change nothing", kSection + "\r\n" + kAllKeys + "\r\n; end", kSection + "\r\n" + kAllKeys +
                                                                                      "\r\n; end"},
 };
 
-TEST(WriteSettingsText, OnlyTheFiveKeysLinesChange) {
+TEST(WriteSettingsText, OnlyTheSettingsKeysLinesChange) {
   for (const WriteCase& row : kWriteCases) {
-    EXPECT_EQ(WriteSettingsText(row.before, Settings{123, 456, 0, 0, 9}), row.after) << row.what;
+    EXPECT_EQ(WriteSettingsText(row.before, kWritten), row.after) << row.what;
   }
+}
+
+// Settings added after the first five are written after them, in table
+// order, into a file that has only the five.
+TEST(WriteSettingsText, AFileOfTheFiveKeysGetsTheOthersAfterThem) {
+  EXPECT_EQ(WriteSettingsText(kSection + "\r\n" + kAllFive, kWritten), kSection + "\r\n" + kAllKeys);
 }
 
 TEST(WriteSettingsText, WhatIsWrittenReadsBackAndWritingItAgainChangesNothing) {
   const Settings values[] = {Settings{150, 900, 1, 1, 8}, Settings{-5, 0, 2, -1, 0},
                              Settings{2147483647, -2147483647 - 1, 7, 2, 65}, Settings{999, 4999, 0, 1, 64}};
   for (const WriteCase& row : kWriteCases) {
-    for (const Settings& value : values) {
+    for (Settings value : values) {
+      // Every setting gets a value of its own, beyond the spread above.
+      int32_t extra = -3;
+      for (size_t k = 5; k < kSettingTable.size(); ++k) value.*kSettingTable[k].field = extra--;
       const std::string written = WriteSettingsText(row.before, value);
-      ExpectSameSettings(ReadSettingsText(written), value, row.what);
+      EXPECT_EQ(ReadSettingsText(written), value) << row.what;
       EXPECT_EQ(WriteSettingsText(written, value), written) << row.what;
     }
   }

@@ -1,8 +1,9 @@
 // The portable reader and writer against the Windows profile functions
 // they replace, on hand-edited files, in the code page this test runs in
 // (932 and 1252): the same values read, the same bytes written.  Where they
-// part, the row says why: the file is code page 932 text on every system,
-// and every byte outside the lines written is kept.
+// part, the row says why: the file is code page 932 text on every system
+// unless an editor saved it in UTF-8 or UTF-16, and every byte outside the
+// lines written is kept.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,20 @@ std::wstring AnsiText(const std::string& bytes) {
   if (length > 1) MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, &wide[0], length);
   return wide;
 }
+
+// UTF-16 bytes from a char16_t literal, as an editor saves "Unicode".
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xff);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+const char16_t kFiveKeysUtf16[] = u"\uFEFF[ゆらぽん]\r\n線の数=5\r\n細かさ=6\r\n先頭色=0\r\n最後尾色=0\r\n変化量=7\r\n";
+const char kFiveKeysUtf8[] = "[ゆらぽん]\r\n線の数=5\r\n細かさ=6\r\n先頭色=0\r\n最後尾色=0\r\n変化量=7\r\n";
 
 enum Parting { kAgree = 0, kRead932 = 1, kRead1252 = 2, kWrite932 = 4, kWrite1252 = 8 };
 
@@ -65,6 +80,19 @@ const Row kRows[] = {
     {"an ideographic space before a key", "[ゆらぽん]\r\n　線の数=7\r\n", kRead932 | kRead1252 | kWrite932 | kWrite1252,
      "the same blank: the reader finds the key, Wine's profile functions see another"},
     {"an ideographic space after a value", "[ゆらぽん]\r\n線の数=7　\r\n", kAgree, ""},
+    {"UTF-16 little endian with a mark", "", kAgree, "", Utf16(kFiveKeysUtf16, false)},
+    {"UTF-16 big endian with a mark", "", kAgree, "", Utf16(kFiveKeysUtf16, true)},
+    {"UTF-16 with another section and a key missing", "", kAgree, "",
+     Utf16(u"\uFEFF[他]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n", false)},
+    {"UTF-8 with a mark", "", kAgree, "", std::string("\xef\xbb\xbf") + kFiveKeysUtf8},
+    {"UTF-8 without a mark", "", kRead932 | kRead1252 | kWrite932 | kWrite1252,
+     "the profile functions take a file without a mark for ANSI text; we read the UTF-8 an editor saved, and write "
+     "it back in UTF-8",
+     kFiveKeysUtf8},
+    {"carriage returns alone", "[ゆらぽん]\r線の数=5\r細かさ=6\r", kWrite932 | kWrite1252,
+     "the profile functions write every line anew with CR LF; a file of carriage returns keeps them"},
+    {"blanks inside the section's brackets", "[ ゆらぽん ]\r\n線の数=5\r\n", kWrite932 | kWrite1252,
+     "the profile functions write the section line anew without the blanks; we keep it"},
 };
 
 const Settings kWritten{123, 456, 0, 0, 9};
@@ -94,6 +122,16 @@ class ProfileAgreement : public ::testing::Test {
 
 std::string Bytes(const Row& row) { return Cp932(row.file) + row.raw; }
 
+// A file with a byte order mark is Unicode text to the profile functions,
+// so the names they are given are the Unicode ones in every code page; in
+// any other file they are the code page 932 bytes as ANSI text.
+std::wstring NameFor(const std::string& bytes, const char* utf8, const char* cp932) {
+  const TextEncoding encoding = DetectTextEncoding(bytes);
+  const bool marked = encoding == TextEncoding::Utf8WithMark || encoding == TextEncoding::Utf16Le ||
+                      encoding == TextEncoding::Utf16Be;
+  return marked ? Widen(utf8) : AnsiText(cp932);
+}
+
 int CodePageBit(int for932, int for1252) { return GetACP() == 932 ? for932 : for1252; }
 
 TEST(ProfileAgreementLocale, RunsInCodePage932Or1252) { EXPECT_TRUE(GetACP() == 932 || GetACP() == 1252) << GetACP(); }
@@ -109,8 +147,9 @@ TEST_F(ProfileAgreement, SameValuesRead) {
     bool same = true;
     std::string both;
     for (const SettingDescription& key : kSettingTable) {
-      const int32_t profile = static_cast<int32_t>(GetPrivateProfileIntW(
-          AnsiText(kSectionCp932).c_str(), AnsiText(key.keyCp932).c_str(), key.defaultValue, path.c_str()));
+      const int32_t profile = static_cast<int32_t>(
+          GetPrivateProfileIntW(NameFor(bytes, kProgramNameUtf8, kSectionCp932).c_str(),
+                                NameFor(bytes, key.keyUtf8, key.keyCp932).c_str(), key.defaultValue, path.c_str()));
       same = same && profile == portable.*key.field;
       both += " " + std::to_string(profile) + "/" + std::to_string(portable.*key.field);
     }
@@ -131,7 +170,8 @@ TEST_F(ProfileAgreement, SameBytesWritten) {
       ASSERT_TRUE(WriteBytes(path, bytes));
     }
     for (const SettingDescription& key : kSettingTable) {
-      WritePrivateProfileStringW(AnsiText(kSectionCp932).c_str(), AnsiText(key.keyCp932).c_str(),
+      WritePrivateProfileStringW(NameFor(bytes, kProgramNameUtf8, kSectionCp932).c_str(),
+                                 NameFor(bytes, key.keyUtf8, key.keyCp932).c_str(),
                                  std::to_wstring(kWritten.*key.field).c_str(), path.c_str());
     }
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());

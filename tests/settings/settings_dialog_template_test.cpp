@@ -3,6 +3,7 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "settings/settings_controls.h"
 #include "settings_dialog_harness.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_template.h"
@@ -31,6 +32,10 @@ const ControlRow kTemplate[] = {
     {IDC_DRIFT_ON, L"Button", BS_AUTORADIOBUTTON, L"あり", {12, 44, 40, 12}, WS_TABSTOP},
     {IDC_TAIL_BLACK, L"Button", BS_AUTORADIOBUTTON, L"黒", {12, 76, 36, 12}, WS_GROUP | WS_TABSTOP},
     {IDC_TAIL_RANDOM, L"Button", BS_AUTORADIOBUTTON, L"ランダム", {12, 92, 36, 12}, WS_TABSTOP},
+    {-1, L"Static", kStatic, L"複数画面", {4, 116, 30, 8}, WS_GROUP},
+    {IDC_MONITORS_SPAN, L"Button", BS_AUTORADIOBUTTON, L"全体で一つ", {36, 114, 50, 12}, WS_GROUP | WS_TABSTOP},
+    {IDC_MONITORS_EACH, L"Button", BS_AUTORADIOBUTTON, L"画面ごと", {90, 114, 42, 12}, WS_TABSTOP},
+    {IDC_MONITORS_PRIMARY, L"Button", BS_AUTORADIOBUTTON, L"主画面のみ", {134, 114, 48, 12}, WS_TABSTOP},
     {-1, L"Static", kStatic, L"線の数", {68, 12, 22, 8}, WS_GROUP},
     {-1, L"Static", kStatic, L"(少)1", {100, 12, 16, 8}, WS_GROUP},
     {-1, L"Static", kStatic, L"999(多）", {152, 12, 24, 8}, WS_GROUP},
@@ -191,4 +196,47 @@ TEST_F(SettingsDialog, EveryLabelIsWholeInItsRectangle) {
   ReleaseDC(dialog, dc);
   ClickButton(dialog, IDCANCEL);
   EXPECT_TRUE(run.WaitForEnd());
+}
+
+// Each row of the settings table has the controls the dialog binds to it, of
+// the kinds it needs: a number an edit box and a bar, a mode one radio
+// button per value, in one group of their own.
+TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
+  const DialogTemplate dialog = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
+  ASSERT_TRUE(dialog.found);
+  const auto indexOf = [&](int id) {
+    for (size_t i = 0; i < dialog.items.size(); ++i) {
+      if (dialog.items[i].id == static_cast<WORD>(id)) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (const SettingDescription& row : kSettingTable) {
+    const SettingControls controls = ControlsOf(row);
+    const std::string what = row.keyUtf8;
+    if (IsNumber(row)) {
+      const int edit = indexOf(controls.firstId), bar = indexOf(controls.lastId);
+      ASSERT_GE(edit, 0) << what << ": no edit box " << controls.firstId;
+      ASSERT_GE(bar, 0) << what << ": no bar " << controls.lastId;
+      EXPECT_EQ(dialog.items[edit].windowClass, L"#129") << what << ": an edit box";
+      EXPECT_NE(dialog.items[edit].style & WS_TABSTOP, 0u) << what;
+      EXPECT_EQ(dialog.items[bar].windowClass, L"#132") << what << ": a scroll bar";
+      EXPECT_EQ(dialog.items[bar].style & SBS_VERT, 0u) << what << ": horizontal";
+      continue;
+    }
+    const int first = indexOf(controls.firstId);
+    ASSERT_GE(first, 0) << what << ": no button " << controls.firstId;
+    for (int id = controls.firstId; id <= controls.lastId; ++id) {
+      const int at = first + (id - controls.firstId);
+      ASSERT_LT(at, static_cast<int>(dialog.items.size())) << what;
+      const DialogTemplateItem& item = dialog.items[at];
+      EXPECT_EQ(item.id, static_cast<WORD>(id)) << what << ": the buttons follow one another in value order";
+      EXPECT_EQ(item.windowClass, L"#128") << what << " button " << id;
+      EXPECT_EQ(item.style & BS_TYPEMASK, static_cast<DWORD>(BS_AUTORADIOBUTTON)) << what << " button " << id;
+      EXPECT_NE(item.style & WS_TABSTOP, 0u) << what << " button " << id;
+      EXPECT_EQ((item.style & WS_GROUP) != 0, id == controls.firstId) << what << " button " << id << ": one group";
+    }
+    const int after = first + (controls.lastId - controls.firstId) + 1;
+    ASSERT_LT(after, static_cast<int>(dialog.items.size())) << what;
+    EXPECT_NE(dialog.items[after].style & WS_GROUP, 0u) << what << ": the control after the buttons ends their group";
+  }
 }

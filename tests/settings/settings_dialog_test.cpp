@@ -4,8 +4,10 @@
 
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_store.h"
 #include "settings_dialog_harness.h"
+#include "support/delivered_input.h"
 #include "support/dialog_controls.h"
 #include "support/files.h"
 #include "support/input.h"
@@ -17,11 +19,18 @@
 
 namespace {
 
-// The whole file as OK leaves it: the five keys in file order, code page 932.
+// The whole file as OK leaves it: every key in file order, code page 932.
+std::string FileWith(const Settings& values) {
+  std::string text = "[ゆらぽん]\r\n";
+  for (const SettingDescription& row : kSettingTable) {
+    text += std::string(row.keyUtf8) + "=" + std::to_string(values.*row.field) + "\r\n";
+  }
+  return Cp932(text);
+}
+
+// The same with these five and every later setting at its default.
 std::string FileWith(int lineCount, int fineness, int drift, int tail, int change) {
-  return Cp932("[ゆらぽん]\r\n線の数=" + std::to_string(lineCount) + "\r\n細かさ=" + std::to_string(fineness) +
-               "\r\n先頭色=" + std::to_string(drift) + "\r\n最後尾色=" + std::to_string(tail) +
-               "\r\n変化量=" + std::to_string(change) + "\r\n");
+  return FileWith(Settings{lineCount, fineness, drift, tail, change});
 }
 
 void StoreFile(const std::string& bytes) {
@@ -36,14 +45,14 @@ std::string StoredFile() { return ReadBytes(SettingsWritePath()); }
 // from the button's press to its release.
 void ClickTrough(HWND dialog, POINT where) {
   const std::wstring before = ControlText(dialog, IDC_FINENESS_EDIT);
-  ClickAt(where);
   auto barHoldsThePointer = [dialog] {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndCapture != nullptr;
   };
-  EXPECT_TRUE(PumpUntil([&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }))
-      << "the click in the trough was not handled";
+  EXPECT_TRUE(ClickUntil("a click in the fineness bar's trough, until the box changes and the bar lets go",
+                         GetDlgItem(dialog, IDC_FINENESS_BAR), where,
+                         [&] { return ControlText(dialog, IDC_FINENESS_EDIT) != before && !barHoldsThePointer(); }));
 }
 
 }  // namespace
@@ -55,21 +64,27 @@ TEST_F(SettingsDialog, NoFileShowsTheDefaultsAndOkWritesAllFiveKeys) {
   EXPECT_EQ(ControlText(dialog, IDC_LINE_COUNT_EDIT), L"150");
   EXPECT_EQ(ControlText(dialog, IDC_FINENESS_EDIT), L"900");
   EXPECT_EQ(ControlText(dialog, IDC_CHANGE_AMOUNT_EDIT), L"8");
-  struct BarRow {
-    int id, minimum, maximum, position;
-  };
-  for (const BarRow& row : {BarRow{IDC_LINE_COUNT_BAR, 1, 999, 150}, BarRow{IDC_FINENESS_BAR, 100, 4999, 900},
-                            BarRow{IDC_CHANGE_AMOUNT_BAR, 1, 64, 8}}) {
-    const SCROLLINFO info = ScrollBarState(dialog, row.id);
-    EXPECT_EQ(info.nMin, row.minimum) << "bar " << row.id;
-    EXPECT_EQ(info.nMax, row.maximum) << "bar " << row.id;
-    EXPECT_EQ(info.nPage, 1u) << "bar " << row.id;
-    EXPECT_EQ(info.nPos, row.position) << "bar " << row.id;
-  }
   EXPECT_TRUE(IsChecked(dialog, IDC_DRIFT_ON));
   EXPECT_FALSE(IsChecked(dialog, IDC_DRIFT_OFF));
   EXPECT_TRUE(IsChecked(dialog, IDC_TAIL_RANDOM));
   EXPECT_FALSE(IsChecked(dialog, IDC_TAIL_BLACK));
+  // Every setting of the table: a number's box and bar, a mode's buttons.
+  for (const SettingDescription& row : kSettingTable) {
+    const SettingControls controls = ControlsOf(row);
+    if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+      const SCROLLINFO info = ScrollBarState(dialog, controls.lastId);
+      EXPECT_EQ(info.nMin, row.minimum) << row.keyUtf8;
+      EXPECT_EQ(info.nMax, row.maximum) << row.keyUtf8;
+      EXPECT_EQ(info.nPage, 1u) << row.keyUtf8;
+      EXPECT_EQ(info.nPos, row.defaultValue) << row.keyUtf8;
+    } else {
+      for (int id = controls.firstId; id <= controls.lastId; ++id) {
+        EXPECT_EQ(IsChecked(dialog, id), id - controls.firstId + row.minimum == row.defaultValue)
+            << row.keyUtf8 << " button " << id;
+      }
+    }
+  }
   EXPECT_FALSE(Exists(SettingsWritePath())) << "opening the dialog writes nothing";
   PostKeyDown(dialog, VK_RETURN);
   ASSERT_TRUE(run.WaitForEnd());
@@ -160,17 +175,39 @@ TEST_F(SettingsDialog, ATypedValueIsClampedWhenTheFocusLeavesTheBox) {
   }
 }
 
-TEST_F(SettingsDialog, AValueTypedWithoutAFocusChangeIsNotTakenByOk) {
-  ModalDialogRun run(RunSettingsDialog);
-  HWND dialog = WaitForSettingsDialog(run);
-  ASSERT_NE(dialog, nullptr);
-  FillBox(dialog, IDC_FINENESS_EDIT, L"2000");
-  MoveFocusOn(dialog);
-  FillBox(dialog, IDC_LINE_COUNT_EDIT, L"500");
-  PostKeyDown(dialog, VK_RETURN);  // the default button, the focus stays in the box
-  ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(run.result(), IDOK);
-  EXPECT_EQ(StoredFile(), FileWith(150, 2000, 1, 1, 8));
+TEST_F(SettingsDialog, OkTakesTheNumberInTheFocusedBoxAsLeavingItWould) {
+  // Enter is OK with the focus still in the box; the typed number counts,
+  // brought into range, as it would when the focus left the box.
+  struct Row {
+    int edit;
+    const wchar_t* typed;
+    bool enter;  // else a click on OK
+    int lineCount, fineness, change;
+  };
+  const Row rows[] = {
+      {IDC_LINE_COUNT_EDIT, L"500", true, 500, 2000, 8},  {IDC_LINE_COUNT_EDIT, L"1200", true, 999, 2000, 8},
+      {IDC_FINENESS_EDIT, L"3000", true, 150, 3000, 8},   {IDC_CHANGE_AMOUNT_EDIT, L"abc", true, 150, 2000, 1},
+      {IDC_CHANGE_AMOUNT_EDIT, L"65", false, 150, 2000, 64},
+  };
+  for (const Row& row : rows) {
+    const std::string what = "box " + std::to_string(row.edit) + " typed \"" + Utf8(row.typed) + "\"" +
+                             (row.enter ? " and Enter" : " and OK clicked");
+    RemoveAllSettings();
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << what;
+    FillBox(dialog, IDC_FINENESS_EDIT, L"2000");
+    MoveFocusOn(dialog);
+    FillBox(dialog, row.edit, row.typed);
+    if (row.enter) {
+      PostKeyDown(dialog, VK_RETURN);  // the default button, the focus stays in the box
+    } else {
+      ClickButton(dialog, IDOK);
+    }
+    ASSERT_TRUE(run.WaitForEnd()) << what;
+    EXPECT_EQ(run.result(), IDOK) << what;
+    EXPECT_EQ(StoredFile(), FileWith(row.lineCount, row.fineness, 1, 1, row.change)) << what;
+  }
 }
 
 TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheBoxAndItsReleaseChangesNothing) {
@@ -274,11 +311,70 @@ TEST_F(SettingsDialog, TheVersionButtonRunsTheAboutBoxOwnedByTheDialog) {
     ASSERT_NE(about, nullptr) << "round " << round;
     EXPECT_FALSE(IsWindowEnabled(dialog)) << "modal to the settings dialog";
     PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }, 5000));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(about); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowEnabled(dialog) != FALSE; }));
     EXPECT_TRUE(IsWindowVisible(dialog)) << "the settings dialog stays open";
   }
   ClickButton(dialog, IDCANCEL);
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(run.result(), IDCANCEL);
+}
+
+TEST_F(SettingsDialog, TheMonitorButtonsShowAndStoreTheMonitorMode) {
+  struct Row {
+    int32_t stored;
+    int shown;   // the button checked when the dialog opens
+    int click;   // 0: none
+    int32_t written;
+  };
+  const Row rows[] = {
+      {0, IDC_MONITORS_SPAN, 0, 0},
+      {1, IDC_MONITORS_EACH, 0, 1},
+      {2, IDC_MONITORS_PRIMARY, 0, 2},
+      // A value that is no choice shows as the default and is kept.
+      {5, IDC_MONITORS_SPAN, 0, 5},
+      {-1, IDC_MONITORS_SPAN, 0, -1},
+      {5, IDC_MONITORS_SPAN, IDC_MONITORS_EACH, 1},
+      {1, IDC_MONITORS_EACH, IDC_MONITORS_PRIMARY, 2},
+      {2, IDC_MONITORS_PRIMARY, IDC_MONITORS_SPAN, 0},
+  };
+  for (const Row& row : rows) {
+    const std::string what = "stored " + std::to_string(row.stored) + ", click " + std::to_string(row.click);
+    Settings stored;
+    stored.monitorMode = row.stored;
+    StoreFile(FileWith(stored));
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << what;
+    for (int id : {IDC_MONITORS_SPAN, IDC_MONITORS_EACH, IDC_MONITORS_PRIMARY}) {
+      EXPECT_EQ(IsChecked(dialog, id), id == row.shown) << what << ": button " << id;
+    }
+    if (row.click != 0) {
+      ClickButton(dialog, row.click);
+      EXPECT_TRUE(IsChecked(dialog, row.click)) << what;
+    }
+    ClickButton(dialog, IDOK);
+    ASSERT_TRUE(run.WaitForEnd()) << what;
+    Settings expected;
+    expected.monitorMode = row.written;
+    EXPECT_EQ(StoredFile(), FileWith(expected)) << what;
+  }
+}
+
+TEST_F(SettingsDialog, TheMonitorButtonsAreOneGroupOfTheirOwn) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  HWND span = GetDlgItem(dialog, IDC_MONITORS_SPAN), each = GetDlgItem(dialog, IDC_MONITORS_EACH),
+       primary = GetDlgItem(dialog, IDC_MONITORS_PRIMARY);
+  // The arrow keys cycle through the three, and through no other control.
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, span, FALSE), each);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, each, FALSE), primary);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, primary, FALSE), span);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, span, TRUE), primary);
+  HWND random = GetDlgItem(dialog, IDC_TAIL_RANDOM);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, random, FALSE), GetDlgItem(dialog, IDC_TAIL_BLACK))
+      << "the tail-colour pair stays a group of two";
+  ClickButton(dialog, IDCANCEL);
+  EXPECT_TRUE(run.WaitForEnd());
 }

@@ -102,3 +102,23 @@ TEST(ReadSettingsFile, MissingFileGivesTheDefaultsQuietly) {
 }
 
 }  // namespace
+
+TEST(ReadSettingsFile, AFileAnEditorSavedInUtf8OrUtf16IsRead) {
+  // What editors on Linux save (UTF-8, LF line ends), with a mark, and
+  // UTF-16 as Windows' Notepad saves "Unicode".
+  const std::string utf8 = "# mine\n[ゆらぽん]\n線の数=5\n細かさ=1234\n";
+  std::string utf16 = "\xff\xfe";
+  for (const char16_t unit : std::u16string(u"[ゆらぽん]\r\n線の数=5\r\n細かさ=1234\r\n")) {
+    utf16 += static_cast<char>(unit & 0xff);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  for (const std::string& bytes : {utf8, "\xef\xbb\xbf" + utf8, utf16}) {
+    Folder folder;
+    const std::string path = folder.path + "/ゆらぽん.ini";
+    WriteFile(path, bytes);
+    const Settings read = ReadSettingsFile(path);
+    EXPECT_EQ(read.lineCount, 5) << bytes.size() << " bytes";
+    EXPECT_EQ(read.fineness, 1234) << bytes.size() << " bytes";
+    EXPECT_EQ(read.changeAmount, 8) << bytes.size() << " bytes";
+  }
+}

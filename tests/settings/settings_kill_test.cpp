@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "settings/settings.h"
 #include "settings/settings_store.h"
@@ -23,6 +27,11 @@ const std::string kBefore = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の�
                             "最後尾色=0\r\n変化量=9\r\n";
 const std::string kAfter = "; kept\r\n[前]\r\nx=1\r\n[ゆらぽん]\r\n線の数=7\r\nunknown=3\r\n細かさ=4999\r\n先頭色=1\r\n"
                            "最後尾色=1\r\n変化量=64\r\n";
+
+// The two as the writer leaves them: the settings after the first five
+// follow those, as the writer adds them.
+std::string BeforeFile() { return Cp932(kBefore) + LaterSettingsLines(Settings{123, 456, 0, 0, 9}); }
+std::string AfterFile() { return Cp932(kAfter) + LaterSettingsLines(Settings{7, 4999, 1, 1, 64}); }
 
 std::string LargeSection() {
   std::string section = "[後]\r\n";
@@ -51,43 +60,122 @@ class SettingsKill : public ::testing::Test {
   }
 };
 
-TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
-  const std::string tail = LargeSection();
-  const std::string before = Cp932(kBefore) + tail;
-  const std::string after = Cp932(kAfter) + tail;
-  const std::wstring eventName = L"yurapon-settings-kill-" + std::to_wstring(GetCurrentProcessId());
-  HANDLE begun = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-  ASSERT_NE(begun, nullptr);
-  std::mt19937 random(20261220);
-  std::uniform_int_distribution<int> delayMs(0, 40);
-  int sawBefore = 0, sawAfter = 0;
-  for (int kill = 0; kill < 200; ++kill) {
-    ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
-    ResetEvent(begun);
-    std::wstring commandLine = L"\"" + WriterProgram() + L"\" " + eventName;
+// Writers started ahead, on a thread of their own, each waiting to be told
+// to begin: starting a process under Wine takes far longer than a write, so
+// the kills do not wait for the starts one by one.
+class WriterPool {
+ public:
+  struct Writer {
+    HANDLE process = nullptr;
+    HANDLE go = nullptr;
+    HANDLE begun = nullptr;
+    DWORD startError = 0;
+  };
+
+  WriterPool(int total, int ahead) : total_(total), ahead_(ahead), starter_([this] { Start(); }) {}
+
+  ~WriterPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    starter_.join();
+    for (Writer& writer : ready_) Close(writer, true);
+  }
+
+  // The next writer, started and waiting to begin; process is null when it
+  // would not start, with the error in startError.
+  Writer Take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty(); });
+    Writer writer = ready_.front();
+    ready_.pop_front();
+    changed_.notify_all();
+    return writer;
+  }
+
+  static void Close(Writer& writer, bool stop) {
+    if (writer.process != nullptr) {
+      if (stop) TerminateProcess(writer.process, 1);
+      WaitForSingleObject(writer.process, 30000);
+      CloseHandle(writer.process);
+    }
+    if (writer.go != nullptr) CloseHandle(writer.go);
+    if (writer.begun != nullptr) CloseHandle(writer.begun);
+    writer = Writer{};
+  }
+
+ private:
+  void Start() {
+    for (int n = 0; n < total_; ++n) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return stopping_ || static_cast<int>(ready_.size()) < ahead_; });
+        if (stopping_) return;
+      }
+      Writer writer = StartOne(n);
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_.push_back(writer);
+      changed_.notify_all();
+    }
+  }
+
+  static Writer StartOne(int n) {
+    const std::wstring prefix = L"yurapon-settings-kill-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(n);
+    Writer writer;
+    writer.begun = CreateEventW(nullptr, TRUE, FALSE, (prefix + L"-begun").c_str());
+    writer.go = CreateEventW(nullptr, TRUE, FALSE, (prefix + L"-go").c_str());
+    std::wstring commandLine = L"\"" + WriterProgram() + L"\" " + prefix + L"-begun " + prefix + L"-go";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     // Under a heavily loaded Wine a start now and then fails outright; that
     // says nothing about the store, so it is tried again a few times.
-    bool started = false;
-    DWORD startError = 0;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-      started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process) != FALSE;
-      if (!started) {
-        startError = GetLastError();
-        Sleep(100);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &process)) {
+        CloseHandle(process.hThread);
+        writer.process = process.hProcess;
+        return writer;
       }
+      writer.startError = GetLastError();
+      Sleep(100);  // a pause before trying again, not a wait for anything
     }
-    ASSERT_TRUE(started) << "the writer would not start, error " << startError;
+    return writer;
+  }
+
+  const int total_, ahead_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Writer> ready_;
+  bool stopping_ = false;
+  std::thread starter_;
+};
+
+TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
+  const std::string tail = LargeSection();
+  const std::string before = BeforeFile() + tail;
+  const std::string after = AfterFile() + tail;
+  const int kills = 200;
+  WriterPool pool(kills, 4);
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int> delayMs(0, 40);
+  int sawBefore = 0, sawAfter = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
+    WriterPool::Writer writer = pool.Take();
+    ASSERT_NE(writer.process, nullptr) << "the writer would not start, error " << writer.startError;
     const int delay = delayMs(random);
-    ASSERT_EQ(WaitForSingleObject(begun, 30000), WAIT_OBJECT_0) << "the writer did not start";
+    SetEvent(writer.go);
+    const DWORD begun = WaitForSingleObject(writer.begun, 30000);
+    if (begun != WAIT_OBJECT_0) WriterPool::Close(writer, true);
+    ASSERT_EQ(begun, WAIT_OBJECT_0) << "the writer did not begin within 30 s of being told to";
     Sleep(static_cast<DWORD>(delay));  // the moment to stop it, not a wait for anything
-    TerminateProcess(process.hProcess, 1);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    TerminateProcess(writer.process, 1);
+    ASSERT_EQ(WaitForSingleObject(writer.process, 30000), WAIT_OBJECT_0) << "the stopped writer did not end";
+    WriterPool::Close(writer, false);
 
     const std::string left = ReadBytes(SettingsWritePath());
     if (left == before) {
@@ -98,7 +186,6 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
       ADD_FAILURE() << "kill " << kill << " after " << delay << " ms left " << left.size() << " bytes, neither file";
     }
   }
-  CloseHandle(begun);
   // Both show up, so the kills did fall inside writes.
   EXPECT_GT(sawBefore, 0);
   EXPECT_GT(sawAfter, 0);
@@ -117,12 +204,12 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
 TEST_F(SettingsKill, AFileLeftBesideByAStoppedWriteDoesNotStopTheNextOne) {
   const std::wstring beside = SettingsWritePath() + L".new";
   for (DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY}}) {
-    ASSERT_TRUE(WriteBytes(SettingsWritePath(), Cp932(kBefore)));
+    ASSERT_TRUE(WriteBytes(SettingsWritePath(), BeforeFile()));
     ASSERT_TRUE(WriteBytes(beside, std::string(3000, 'j')));
     SetFileAttributesW(beside.c_str(), attributes);
     settings = Settings{7, 4999, 1, 1, 64};
     WriteSettings();
-    EXPECT_EQ(ReadBytes(SettingsWritePath()), Cp932(kAfter)) << attributes;
+    EXPECT_EQ(ReadBytes(SettingsWritePath()), AfterFile()) << attributes;
     EXPECT_FALSE(Exists(beside)) << attributes;
     EXPECT_EQ(GetFileAttributesW(SettingsWritePath().c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << attributes;
   }

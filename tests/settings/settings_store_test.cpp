@@ -40,7 +40,7 @@ TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
   const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
   ASSERT_FALSE(fixture.empty());
   EXPECT_EQ(ReadBytes(SettingsWritePath()), fixture);
-  EXPECT_EQ(fixture, Cp932("[ゆらぽん]\r\n線の数=123\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n変化量=9\r\n"));
+  EXPECT_EQ(fixture, Cp932("[ゆらぽん]\r\n線の数=123\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n変化量=9\r\n複数画面=0\r\n"));
 
   settings = Settings{};
   ReadSettings();
@@ -73,7 +73,8 @@ TEST_F(SettingsStore, EveryWriteStoresAllFiveKeys) {
   ReadSettings();
   WriteSettings();
   EXPECT_EQ(ReadBytes(SettingsWritePath()),
-            Cp932("[ゆらぽん]\r\n細かさ=456\r\n線の数=150\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"));
+            Cp932("[ゆらぽん]\r\n細かさ=456\r\n線の数=150\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n") +
+                LaterSettingsLines(Settings{}));
 }
 
 TEST_F(SettingsStore, AnOlderFileInTheWindowsDirectoryIsReadUntilTheUserHasOne) {
@@ -127,7 +128,8 @@ TEST_F(SettingsStore, KeysAreTheSameBytesInEveryCodePage) {
   EXPECT_EQ(settings.headColourDrift, 1);
   WriteSettings();
   EXPECT_EQ(ReadBytes(SettingsWritePath()),
-            lookalike + Cp932("線の数=150\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n"));
+            lookalike + Cp932("線の数=150\r\n細かさ=900\r\n先頭色=1\r\n最後尾色=1\r\n変化量=8\r\n") +
+                LaterSettingsLines(Settings{}));
 }
 
 TEST_F(SettingsStore, AFileTooLargeToReadIsNeitherReadNorReplaced) {

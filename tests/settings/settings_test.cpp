@@ -38,7 +38,9 @@ TEST(SettingsTable, DefaultsAndRangesAreTheDialogs) {
       {&Settings::tailColourMode, "最後尾色", 1, 0, 1},
       {&Settings::changeAmount, "変化量", 8, 1, 64},
   };
-  ASSERT_EQ(kSettingTable.size(), std::size(rows));
+  // These five are read and written first, in this order; settings added
+  // since follow them.
+  ASSERT_GE(kSettingTable.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
     const SettingDescription& row = kSettingTable[i];
     EXPECT_EQ(row.field, rows[i].field) << "file order, row " << i;
@@ -46,7 +48,25 @@ TEST(SettingsTable, DefaultsAndRangesAreTheDialogs) {
     EXPECT_EQ(row.defaultValue, rows[i].defaultValue) << row.keyUtf8;
     EXPECT_EQ(row.minimum, rows[i].minimum) << row.keyUtf8;
     EXPECT_EQ(row.maximum, rows[i].maximum) << row.keyUtf8;
-    EXPECT_EQ(Settings{}.*row.field, row.defaultValue) << "a fresh record holds the defaults";
+  }
+}
+
+TEST(SettingsTable, EveryRowIsWellFormed) {
+  for (size_t i = 0; i < kSettingTable.size(); ++i) {
+    const SettingDescription& row = kSettingTable[i];
+    EXPECT_EQ(Settings{}.*row.field, row.defaultValue) << row.keyUtf8 << ": a fresh record holds the defaults";
+    EXPECT_LE(row.minimum, row.defaultValue) << row.keyUtf8;
+    EXPECT_LE(row.defaultValue, row.maximum) << row.keyUtf8;
+    EXPECT_EQ(&DescriptionOf(row.field), &row) << row.keyUtf8;
+    EXPECT_GE(row.pageStep, 0) << row.keyUtf8;
+    if (!IsNumber(row)) {
+      EXPECT_EQ(row.minimum, 0) << row.keyUtf8 << ": a mode's values count from 0";
+    }
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_NE(row.field, kSettingTable[j].field) << row.keyUtf8 << " and " << kSettingTable[j].keyUtf8;
+      EXPECT_STRNE(row.keyUtf8, kSettingTable[j].keyUtf8);
+      EXPECT_STRNE(row.optionName, kSettingTable[j].optionName) << row.keyUtf8;
+    }
   }
 }
 
@@ -69,13 +89,22 @@ TEST(SettingsClamp, OnlyTheThreeNumbersAreClamped) {
 TEST(SettingsRecord, EqualOnlyWhenEverySettingIs) {
   const Settings base{150, 900, 1, 1, 8};
   EXPECT_EQ(base, Settings{});
-  const Settings differing[] = {
-      {151, 900, 1, 1, 8}, {150, 901, 1, 1, 8}, {150, 900, 0, 1, 8}, {150, 900, 1, 0, 8}, {150, 900, 1, 1, 9},
-  };
-  for (const Settings& other : differing) {
-    EXPECT_FALSE(base == other) << ::testing::PrintToString(other);
-    EXPECT_TRUE(base != other) << ::testing::PrintToString(other);
+  for (const SettingDescription& row : kSettingTable) {
+    Settings other = base;
+    other.*row.field += 1;
+    EXPECT_FALSE(base == other) << row.keyUtf8;
+    EXPECT_TRUE(base != other) << row.keyUtf8;
   }
-  EXPECT_EQ(::testing::PrintToString(Settings{-7, 5000, 7, 2, 65}), "{線の数=-7, 細かさ=5000, 先頭色=7, 最後尾色=2, 変化量=65}")
+  EXPECT_EQ(::testing::PrintToString(Settings{-7, 5000, 7, 2, 65}).rfind("{線の数=-7, 細かさ=5000, 先頭色=7, 最後尾色=2, 変化量=65", 0),
+            0u)
       << "a failure names every setting by its key";
+  Settings numbered;
+  int32_t value = 100;
+  for (const SettingDescription& row : kSettingTable) numbered.*row.field = value++;
+  const std::string printed = ::testing::PrintToString(numbered);
+  value = 100;
+  for (const SettingDescription& row : kSettingTable) {
+    EXPECT_NE(printed.find(std::string(row.keyUtf8) + "=" + std::to_string(value++)), std::string::npos)
+        << printed << " lacks " << row.keyUtf8;
+  }
 }

@@ -46,7 +46,7 @@ class ModalDialogRun {
   // holds (any, without it), once painted; nullptr if none comes in time
   // or the run ends first.  The first one found is the one a failed test
   // closes.
-  HWND WaitForDialog(const std::function<bool(HWND)>& wanted = nullptr, DWORD milliseconds = 10000) {
+  HWND WaitForDialog(const std::function<bool(HWND)>& wanted = nullptr, DWORD milliseconds = kPatientWaitMs) {
     HWND found = nullptr;
     PumpUntil([&] { return (found = FindDialog(wanted)) != nullptr || done_; }, milliseconds);
     if (found == nullptr) return nullptr;
@@ -56,7 +56,7 @@ class ModalDialogRun {
   }
 
   // Waits up to `milliseconds` for the box's procedure to return.
-  bool WaitForEnd(DWORD milliseconds = 10000) { return PumpUntil([&] { return done_.load(); }, milliseconds); }
+  bool WaitForEnd(DWORD milliseconds = kPatientWaitMs) { return PumpUntil([&] { return done_.load(); }, milliseconds); }
 
   bool finished() const { return done_; }
   INT_PTR result() const { return result_; }
@@ -72,9 +72,9 @@ class ModalDialogRun {
       }
       return pending;
     };
-    PumpUntil([&] { return !needsPaint(); }, 5000);
+    PumpUntil([&] { return !needsPaint(); });
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kPatientWaitMs, &ignored);
   }
 
  private:

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "scrnsave/scrnsave.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
@@ -14,6 +16,18 @@ inline void RemoveAllSettings() {
   RemoveDirectoryW(DirectoryOf(SettingsWritePath()).c_str());
   DeleteFileW(LegacySettingsPath().c_str());
   settings = Settings{};
+}
+
+// The lines, in code page 932, that the writer stores for the settings that
+// follow the first five in the table, with these values: what it adds
+// after the five to a file that holds only those.
+inline std::string LaterSettingsLines(const Settings& values) {
+  std::string lines;
+  for (size_t k = 5; k < kSettingTable.size(); ++k) {
+    const SettingDescription& row = kSettingTable[k];
+    lines += std::string(row.keyCp932) + "=" + std::to_string(values.*row.field) + "\r\n";
+  }
+  return lines;
 }
 
 // A test that starts and ends with no settings file anywhere, on this

@@ -16,6 +16,9 @@ inline HWND MakeTestWindow(const wchar_t* className, int stockBrush, DWORD exSty
   RegisterClassW(&c);
   HWND window = CreateWindowExW(exStyle, className, L"", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr,
                                 nullptr, c.hInstance, nullptr);
-  PumpFor(50);
+  // Shown and painted with its brush before the test looks at the screen.
+  PumpUntil([window] {
+    return window == nullptr || (IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE));
+  });
   return window;
 }

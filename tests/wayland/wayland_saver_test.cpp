@@ -15,6 +15,7 @@
 
 #include "animation/line_drawing.h"
 #include "compositor_session.h"
+#include "animation/monitor_layout.h"
 #include "hack/ribbon_hack.h"
 #include "wayland/buffer_canvas.h"
 #include "wayland/ribbon_on_wayland.h"
@@ -46,12 +47,12 @@ int NonBlackPixels(const Image& image) {
   return count;
 }
 
-// What the ribbon hack draws for that seed and size in `frames` frames, each
+// What the ribbon hack draws for that output and size in `frames` frames, each
 // frame on the picture the one before left: what the output must show.
-Image ExpectedPicture(uint32_t seed, int width, int height, int frames) {
+Image ExpectedPicture(uint32_t output, int width, int height, int frames) {
   std::vector<uint32_t> memory(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
   PixelBuffer buffer{memory.data(), width, height, width};
-  const std::unique_ptr<SaverHack> hack = MakeRibbonHack(kFade, seed);
+  const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(kFade, kSeed, output);
   hack->Start(width, height);
   for (int i = 0; i < frames; ++i) {
     BufferCanvas canvas(buffer, false);
@@ -204,16 +205,16 @@ TEST_F(WaylandSaverOnSway, EachOutputShowsARibbonOfItsOwnSizeAndSeed) {
   const Image second = session_.Screenshot("HEADLESS-2");
   ASSERT_EQ(first.width, 640);
   ASSERT_EQ(second.width, 800);
-  // Every pixel lit lies on the trail the core computes, and the head is where it must be.
-  ExpectRibbon(first, ExpectedRibbon(kSeed, 640, 480, kFade, kFrames), true, "HEADLESS-1");
-  ExpectRibbon(second, ExpectedRibbon(OutputSeed(kSeed, 1), 800, 600, kFade, kFrames), true, "HEADLESS-2");
+  // Every pixel lit lies on the trail the core computes, and the head is
+  // where it must be: each output's ribbon is one of several side by side,
+  // seeded as the X11 program seeds those of several monitors.
+  ExpectRibbon(first, ExpectedRibbon(RibbonSeed(kSeed, 0), 640, 480, kFade, kFrames), true, "HEADLESS-1");
+  ExpectRibbon(second, ExpectedRibbon(RibbonSeed(kSeed, 1), 800, 600, kFade, kFrames), true, "HEADLESS-2");
   // And the whole picture is what the hack drew, frame upon frame.
-  EXPECT_EQ(DifferingPixels(first, ExpectedPicture(kSeed, 640, 480, kFrames)), 0);
-  EXPECT_EQ(DifferingPixels(second, ExpectedPicture(OutputSeed(kSeed, 1), 800, 600, kFrames)), 0);
+  EXPECT_EQ(DifferingPixels(first, ExpectedPicture(0, 640, 480, kFrames)), 0);
+  EXPECT_EQ(DifferingPixels(second, ExpectedPicture(1, 800, 600, kFrames)), 0);
   // Not one picture shown twice: the second output's own seed draws another ribbon.
-  EXPECT_NE(OutputSeed(kSeed, 1), kSeed);
-  const Image secondWithFirstSeed = ExpectedPicture(kSeed, 800, 600, kFrames);
-  EXPECT_GT(DifferingPixels(second, secondWithFirstSeed), 1000);
+  EXPECT_GT(DifferingPixels(second, ExpectedPicture(0, 800, 600, kFrames)), 1000);
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 

@@ -65,6 +65,7 @@ TEST(FrontEndChoice, X11OptionsOnWaylandAreRefusedByName) {
       {{"--wayland", "-install"}, nullptr, "--install is an X11 option"},
       {{"--wayland", "--noinstall"}, nullptr, "--noinstall is an X11 option"},
       {{"--wayland", "--pair"}, nullptr, "--pair is an X11 option"},
+      {{"--wayland", "--monitors", "each"}, nullptr, "--monitors is an X11 option; it means nothing with --wayland, where"},
   };
   for (const Row& row : rows) {
     FrontEnd chosen = FrontEnd::X11;
@@ -159,8 +160,8 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
       {"two behind, then one", {0, 1, 2, 0, 2, 1, 0, 1}},
   };
   for (const Row& row : rows) {
-    const std::unique_ptr<SaverHack> reference = MakeRibbonHack(settings, 5);
-    const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, 5);
+    const std::unique_ptr<SaverHack> reference = MakeOutputRibbon(settings, 5, 0);
+    const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(settings, 5, 0);
     reference->Start(kWidth, kHeight);
     hack->Start(kWidth, kHeight);
     std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
@@ -181,12 +182,6 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
   }
 }
 
-TEST(OutputSeeds, EachOutputHasItsOwnAndTheFirstKeepsTheRunSeed) {
-  EXPECT_EQ(OutputSeed(1234, 0), 1234u);
-  EXPECT_NE(OutputSeed(1234, 1), 1234u);
-  EXPECT_NE(OutputSeed(1234, 1), OutputSeed(1234, 2));
-  EXPECT_NE(OutputSeed(1234, 1), OutputSeed(1235, 1));
-}
 
 // One process runs a ribbon per output: frames of one must not change the
 // numbers the other draws.
@@ -195,7 +190,7 @@ TEST(RibbonsSideBySide, EachDrawsWhatItWouldAlone) {
   const Settings settings{30, 100, 1, 1, 8};  // new multipliers every 100 frames, drifting random-walk colours
   const auto alone = [&](uint32_t seed) {
     std::vector<uint32_t> memory(kWidth * kHeight, 0);
-    const std::unique_ptr<SaverHack> hack = MakeRibbonHack(settings, seed);
+    const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(settings, seed, 0);
     hack->Start(kWidth, kHeight);
     for (int i = 0; i < kFrames; ++i) {
       BufferCanvas canvas(PixelBuffer{memory.data(), kWidth, kHeight, kWidth}, false);
@@ -204,8 +199,8 @@ TEST(RibbonsSideBySide, EachDrawsWhatItWouldAlone) {
     return memory;
   };
   std::vector<uint32_t> first(kWidth * kHeight, 0), second(kWidth * kHeight, 0);
-  const std::unique_ptr<SaverHack> a = MakeRibbonHack(settings, 11);
-  const std::unique_ptr<SaverHack> b = MakeRibbonHack(settings, 22);
+  const std::unique_ptr<SaverHack> a = MakeOutputRibbon(settings, 11, 0);
+  const std::unique_ptr<SaverHack> b = MakeOutputRibbon(settings, 22, 0);
   a->Start(kWidth, kHeight);
   b->Start(kWidth, kHeight);
   for (int i = 0; i < kFrames; ++i) {

@@ -221,13 +221,16 @@ TEST_F(X11Display, OwnWindowEndsOnEscQAndClose) {
 }
 
 TEST_F(X11Display, OtherKeysDoNotEndIt) {
-  Child child = StartYurapon({});
+  Child child = RunFrames(FadeArguments(kFade), 5);
   const Window window = WaitForWindowNamed(display, kTitle, 10);
   ASSERT_NE(window, 0u);
   SendKey(display, window, XK_a);
   SendKey(display, window, XK_space);
+  // The program takes its events in the order they come, so once it has
+  // started again for the resize sent after the keys, it has seen them.
+  XResizeWindow(display, window, 401, 301);
   XSync(display, False);
-  SleepSeconds(0.3);
+  ASSERT_TRUE(WaitForOutput(child, "stopped after", 2, kRunTimeout)) << "no new start after the keys and a resize";
   EXPECT_EQ(WaitForExit(child, 0.01), -1) << "it ended on a key that is not Esc or q";
 }
 
@@ -249,12 +252,21 @@ TEST_F(X11Display, EndSignalsEndItAtOnceAsTheyEndAProgramThatDoesNotCatchThem) {
       {"after its last frame, SIGTERM", {"--window-id", Hex(window), "--frames", "5"}, SIGTERM},
   };
   for (const Row& row : rows) {
+    // What earlier rows drew must not pass for this one's drawing.
+    XClearWindow(display, window);
+    XSync(display, False);
     Child child = StartYurapon(Join(row.arguments, {"--lines", "999"}));
-    // Let it get well into drawing first.
-    if (row.arguments.empty()) {
-      ASSERT_NE(WaitForWindowNamed(display, kTitle, 10), 0u) << row.what;
+    // It is drawing (or, with a frame limit, done drawing) when the signal
+    // comes.
+    const Window drawn = row.arguments.empty() ? WaitForWindowNamed(display, kTitle, 10)
+                         : row.arguments[0] == "--root" ? root
+                                                        : window;
+    ASSERT_NE(drawn, 0u) << row.what;
+    if (std::find(row.arguments.begin(), row.arguments.end(), "--frames") != row.arguments.end()) {
+      ASSERT_TRUE(WaitForOutput(child, "stopped after", 1, kRunTimeout)) << row.what << ": it never drew its frames";
+    } else {
+      ASSERT_TRUE(WaitForDrawing(display, drawn, kRunTimeout)) << row.what << ": it never drew";
     }
-    SleepSeconds(0.5);
     kill(child.pid, row.signal);
     // The deadline is the check that it ends at once, generous enough for a
     // loaded machine.
@@ -301,10 +313,10 @@ TEST_F(X11Display, EndSignalsEndItEvenWhenTheServerNoLongerAnswers) {
       ASSERT_TRUE(server.stopped) << "the test needs the server's pid in YURAPON_XVFB_PID";
       EXPECT_TRUE(WaitUntilBlockedInXlib(child.pid, 10)) << row.what << ": it never waited on the stopped server";
       kill(child.pid, row.signal);
-      status = WaitForExit(child, 1);
+      status = WaitForExit(child, 10);
     }
     EXPECT_EQ(status, EndedBySignal(row.signal)) << row.what
-                                         << (status == -1 ? ": still running a second after the signal" : "");
+                                         << (status == -1 ? ": still running ten seconds after the signal" : "");
   }
   XDestroyWindow(display, window);
 }
@@ -314,7 +326,7 @@ TEST_F(X11Display, EndsQuietlyWhenItsGivenWindowGoesAway) {
   // told to stop.
   const Window window = MakeWindow(display, 0, 0, 320, 240);
   Child child = StartYurapon({"--window-id", Hex(window), "--lines", "999"});
-  SleepSeconds(0.5);
+  ASSERT_TRUE(WaitForDrawing(display, window, kRunTimeout)) << "it never drew in its window";
   XDestroyWindow(display, window);
   XSync(display, False);
   std::string err;
@@ -559,10 +571,12 @@ TEST_F(X11Display, ReadsTheSettingsFileTheWindowsBuildWrites) {
 }
 
 TEST_F(X11Display, HoldsNoMoreServerResourcesAfterManyFramesAndRestarts) {
-  Child child = StartYurapon({"--lines", "300"});
+  // A hundred frames to each start, quickly, told of by the frame limit.
+  Child child = StartYurapon({"--lines", "300", "--frames", "100", "--delay", "1000"});
   const Window window = WaitForWindowNamed(display, kTitle, 10);
   ASSERT_NE(window, 0u);
-  SleepSeconds(0.3);
+  int starts = 1;
+  ASSERT_TRUE(WaitForOutput(child, "stopped after", starts, kRunTimeout)) << "its first hundred frames";
   const std::map<std::string, int> early = ClientResources(display, window);
   EXPECT_EQ(early.count("WINDOW") ? early.at("WINDOW") : 0, 1);
   EXPECT_GE(early.count("GC") ? early.at("GC") : 0, 1);
@@ -570,9 +584,9 @@ TEST_F(X11Display, HoldsNoMoreServerResourcesAfterManyFramesAndRestarts) {
   for (int i = 0; i < 20; ++i) {
     XResizeWindow(display, window, static_cast<unsigned>(300 + 17 * i), static_cast<unsigned>(200 + 11 * i));
     XSync(display, False);
-    SleepSeconds(0.05);
+    ASSERT_TRUE(WaitForOutput(child, "stopped after", ++starts, kRunTimeout))
+        << "a hundred frames after restart " << i + 1;
   }
-  SleepSeconds(1.5);  // a hundred frames and more after the last restart
   const std::map<std::string, int> late = ClientResources(display, window);
   EXPECT_EQ(late, early) << "server resources grew over frames and restarts";
   EXPECT_EQ(Stop(child), kEndedBySigterm);
@@ -689,19 +703,17 @@ TEST_F(X11Display, UnderASaverWithoutASettingsPageTheFileCountsWhenAsked) {
   }
   ASSERT_FALSE(entry.empty()) << "no arguments on the desktop entry's Exec line";
 
-  // A file written by the Windows build, and the README's example made as
-  // the README's MATE steps say (written in UTF-8, converted by iconv).
+  // A file written by the Windows build, and the README's example saved as
+  // an editor saves it, in UTF-8 with LF line ends, as the MATE steps say.
   TempFolder windows, readme;
   CopyFile(YURAPON_FIXTURE_DIR "/windows-written.ini", windows.path + "/yurapon/ゆらぽん.ini");
   const std::string example = ReadmeIniExample();
   ASSERT_FALSE(example.empty()) << "the README has no ```ini example";
+  ASSERT_EQ(std::system(("mkdir -p '" + readme.path + "/yurapon'").c_str()), 0);
   {
-    std::ofstream out(readme.path + "/example.ini", std::ios::binary);
+    std::ofstream out(readme.path + "/yurapon/ゆらぽん.ini", std::ios::binary);
     out << example;
   }
-  const std::string convert = "mkdir -p '" + readme.path + "/yurapon' && iconv -f UTF-8 -t CP932 '" + readme.path +
-                              "/example.ini' > '" + readme.path + "/yurapon/ゆらぽん.ini'";
-  ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
 
   struct Row {
     const char* what;

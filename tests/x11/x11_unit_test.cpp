@@ -147,6 +147,33 @@ TEST(X11Options, MistakesAreRefusedWithAMessageNamingThem) {
   }
 }
 
+TEST(X11Options, MonitorsAreChosenByName) {
+  struct Row {
+    const char* arguments;
+    int32_t monitorMode;
+  };
+  const Row rows[] = {{"--monitors span", 0}, {"--monitors each", 1}, {"--monitors=primary", 2},
+                      {"-monitors each --monitors span", 0}};
+  for (const Row& row : rows) {
+    X11Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
+    EXPECT_EQ(WithOverrides(Settings{}, options).monitorMode, row.monitorMode) << row.arguments;
+  }
+  // The file's value stands when the option is not given.
+  Settings stored;
+  stored.monitorMode = 2;
+  X11Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions(Words("--root"), nullptr, options, error));
+  EXPECT_EQ(WithOverrides(stored, options).monitorMode, 2);
+  for (const char* wrong : {"--monitors 1", "--monitors Each", "--monitors", "--monitors all"}) {
+    EXPECT_FALSE(ParseOptions(Words(wrong), nullptr, options, error)) << wrong;
+    EXPECT_NE(error.find("--monitors"), std::string::npos) << wrong << ": " << error;
+  }
+  EXPECT_NE(UsageText().find("--monitors M"), std::string::npos);
+}
+
 TEST(X11Options, WhereItDraws) {
   struct Row {
     const char* arguments;
@@ -496,6 +523,49 @@ TEST(XScreenSaverDescription, AgreesWithTheSettingsTable) {
   EXPECT_EQ(Attribute(Element(xml, "boolean", "showfps"), "arg-set"), "--fps");
 }
 
+// Every setting of the table that XScreenSaver's page can offer has its
+// element there, with the table's option, range and default; one that says
+// how the picture is shared among monitors has none, as XScreenSaver runs
+// one program per monitor itself.
+TEST(XScreenSaverDescription, EverySettingHasItsElementWhereItBelongs) {
+  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  ASSERT_TRUE(file);
+  const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const SettingDescription& row : kSettingTable) {
+    const std::string id = row.optionName;
+    const std::string option = "--" + id;
+    if (row.acrossMonitors) {
+      EXPECT_EQ(xml.find("id=\"" + id + "\""), std::string::npos) << id << " is not offered";
+      EXPECT_EQ(xml.find(option + " "), std::string::npos) << id << " is not offered";
+      continue;
+    }
+    if (IsNumber(row)) {
+      const std::string element = Element(xml, "number", id);
+      ASSERT_FALSE(element.empty()) << id << ": no slider";
+      EXPECT_EQ(Attribute(element, "arg"), option + " %");
+      EXPECT_EQ(Attribute(element, "low"), std::to_string(row.minimum)) << id;
+      EXPECT_EQ(Attribute(element, "high"), std::to_string(row.maximum)) << id;
+      EXPECT_EQ(Attribute(element, "default"), std::to_string(row.defaultValue)) << id;
+      continue;
+    }
+    // A choice: one option per value, in value order; the default's sends
+    // nothing, each other's its value.
+    const size_t at = xml.find("<select id=\"" + id + "\"");
+    ASSERT_NE(at, std::string::npos) << id << ": no choice";
+    const std::string select = xml.substr(at, xml.find("</select>", at) - at);
+    size_t from = 0;
+    for (int32_t value = row.minimum; value <= row.maximum; ++value) {
+      from = select.find("<option", from);
+      ASSERT_NE(from, std::string::npos) << id << ": no option for " << value;
+      const std::string element = select.substr(from, select.find('>', from) - from);
+      EXPECT_EQ(Attribute(element, "arg-set"), value == row.defaultValue ? "(none)" : option + " " + std::to_string(value))
+          << id << " " << value;
+      from += element.size();
+    }
+    EXPECT_EQ(select.find("<option", from), std::string::npos) << id << ": an option beyond the values";
+  }
+}
+
 // Every argument the page can send, read from the description itself: each
 // command, each choice's and each check box's, and each slider's at its
 // low end, its high end and its default.
@@ -552,6 +622,8 @@ TEST(XScreenSaverDescription, WhatThePageShowsAtItsDefaultsIsWhatRuns) {
   EXPECT_TRUE(options.underXScreenSaver);
   const Settings used = WithOverrides(Settings{}, options);
   for (const SettingOption& option : kSettingOptions) {
+    // Not on the page: XScreenSaver runs one program per monitor itself.
+    if (DescriptionOf(option.field).acrossMonitors) continue;
     const std::string slider = Element(xml, "number", option.name);
     if (!slider.empty()) {
       EXPECT_EQ(Attribute(slider, "default"), std::to_string(used.*option.field)) << option.name;

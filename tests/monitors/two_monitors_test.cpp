@@ -1,0 +1,287 @@
+// The saver on two monitors of different sizes: the main one of 1280 × 1024
+// on the left, one of 1024 × 768 on its right, and below that one a corner
+// of the virtual screen that no monitor shows.  Run by tests/monitors/
+// two-monitors, which makes that display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "animation/saver_window.h"
+#include "scrnsave/scrnsave.h"
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+#include "support/files.h"
+#include "support/input.h"
+#include "support/message_pump.h"
+#include "support/saver_process.h"
+#include "support/screen_capture.h"
+#include "support/segment_distance.h"
+#include "support/test_window.h"
+
+namespace {
+
+constexpr RECT kLeft = {0, 0, 1280, 1024};
+constexpr RECT kRight = {1280, 0, 2304, 768};
+constexpr RECT kCorner = {1280, 768, 2304, 1024};  // no monitor's
+constexpr RECT kVirtualScreen = {0, 0, 2304, 1024};
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool SameArea(const Area& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Show(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+struct MonitorSeen {
+  RECT rect;
+  bool primary;
+};
+
+BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  reinterpret_cast<std::vector<MonitorSeen>*>(data)->push_back(
+      {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  return TRUE;
+}
+
+void StoreMode(int32_t monitorMode, int32_t lineCount = 60) {
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  settings = Settings{};
+  settings.lineCount = lineCount;
+  settings.fineness = 300;
+  settings.monitorMode = monitorMode;
+  WriteSettings();
+}
+
+// Lit pixels of a picture of the virtual screen, by where they lie.
+struct LitCounts {
+  int left = 0, right = 0, corner = 0;
+  int strays = 0;  // lit, but on no segment of the ribbon of their area
+  std::string firstStray;
+};
+
+// Every lit pixel must lie on a segment of the ribbon whose area holds it;
+// a pixel in no ribbon's area must be black.
+void Count(const Capture& picture, const std::vector<PlacedRibbon>& ribbons, LitCounts& counts) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.at(x, y) == RGB(0, 0, 0)) continue;
+      if (Inside(kCorner, x, y)) {
+        ++counts.corner;
+      } else if (Inside(kLeft, x, y)) {
+        ++counts.left;
+      } else if (Inside(kRight, x, y)) {
+        ++counts.right;
+      }
+      const PlacedRibbon* owner = nullptr;
+      for (const PlacedRibbon& ribbon : ribbons) {
+        const Area& a = ribbon.area;
+        if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) owner = &ribbon;
+      }
+      bool onSegment = false;
+      if (owner != nullptr) {
+        const double px = x - owner->area.left, py = y - owner->area.top;
+        for (const Segment& s : owner->state.trail) {
+          if (DistanceToSegment(px, py, s) <= 1.5) {
+            onSegment = true;
+            break;
+          }
+        }
+      }
+      if (!onSegment && counts.strays++ == 0) {
+        counts.firstStray = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+      }
+    }
+  }
+}
+
+class TwoMonitors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hMainInstance = GetModuleHandleW(nullptr);
+    // The pointer rests on the main monitor, away from what is drawn.
+    SetCursorPos(5, 5);
+  }
+  void TearDown() override {
+    if (saver_ != nullptr && IsWindow(saver_)) DestroyWindow(saver_);
+    if (host_ != nullptr) DestroyWindow(host_);
+    DeleteFileW(SettingsWritePath().c_str());
+  }
+
+  HWND StartSaver() {
+    saver_ = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
+    return saver_;
+  }
+
+  // Lets the window's own timer run until `frames` frames have been drawn.
+  static bool RunFrames(int frames) {
+    const AnimationState& a = CurrentAnimation();
+    const int fineness = a.fineness;
+    int drawn = 0, last = a.frameCounter;
+    return PumpUntil(
+        [&] {
+          if (a.frameCounter != last) {
+            drawn += (a.frameCounter - last + fineness + 1) % (fineness + 1);
+            last = a.frameCounter;
+          }
+          return drawn >= frames;
+        },
+        60000);
+  }
+
+  // Pictures of the window after a full trail and then at intervals.
+  LitCounts Watch(int pictures) {
+    LitCounts counts;
+    EXPECT_TRUE(RunFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+    for (int i = 0; i < pictures; ++i) {
+      EXPECT_TRUE(RunFrames(37)) << "the saver's timer did not run its frames";
+      Count(CaptureClient(saver_), CurrentRibbons(), counts);
+    }
+    return counts;
+  }
+
+  HWND saver_ = nullptr;
+  HWND host_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TwoMonitors, WineShowsTheTwoMonitorsOfTheDisplay) {
+  std::vector<MonitorSeen> seen;
+  EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&seen));
+  ASSERT_EQ(seen.size(), 2u) << "Wine must read the two monitors of the display (UseXRandR N)";
+  const MonitorSeen& main = seen[0].primary ? seen[0] : seen[1];
+  const MonitorSeen& other = seen[0].primary ? seen[1] : seen[0];
+  EXPECT_TRUE(main.primary);
+  EXPECT_FALSE(other.primary);
+  EXPECT_TRUE(SameRect(main.rect, kLeft)) << Show(main.rect);
+  EXPECT_TRUE(SameRect(other.rect, kRight)) << Show(other.rect);
+  EXPECT_TRUE(SameRect(VirtualScreenRect(), kVirtualScreen)) << Show(VirtualScreenRect());
+}
+
+TEST_F(TwoMonitors, OneRibbonOverAllStretchesAcrossBothAsBefore) {
+  StoreMode(kOneRibbonOverAllMonitors);
+  ASSERT_NE(StartSaver(), nullptr);
+  ASSERT_EQ(CurrentRibbons().size(), 1u);
+  EXPECT_TRUE(SameArea(CurrentRibbons()[0].area, kVirtualScreen));
+  EXPECT_EQ(CurrentAnimation().centreX, 1152);
+  EXPECT_EQ(CurrentAnimation().centreY, 512);
+  const LitCounts lit = Watch(8);
+  EXPECT_EQ(lit.strays, 0) << "lit pixels off the ribbon, the first at " << lit.firstStray;
+  EXPECT_GT(lit.left, 0);
+  EXPECT_GT(lit.right, 0);
+  EXPECT_GT(lit.corner, 0) << "one ribbon over the whole virtual screen runs into the corner no monitor shows";
+}
+
+TEST_F(TwoMonitors, EachMonitorRunsItsOwnRibbonInsideIt) {
+  StoreMode(kRibbonPerMonitor);
+  ASSERT_NE(StartSaver(), nullptr);
+  RECT window;
+  GetWindowRect(saver_, &window);
+  EXPECT_TRUE(SameRect(window, kVirtualScreen)) << "still one window over everything: " << Show(window);
+  EXPECT_NE(GetWindowLongW(saver_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  const std::vector<PlacedRibbon>& ribbons = CurrentRibbons();
+  ASSERT_EQ(ribbons.size(), 2u);
+  EXPECT_TRUE(SameArea(ribbons[0].area, kLeft) || SameArea(ribbons[1].area, kLeft));
+  EXPECT_TRUE(SameArea(ribbons[0].area, kRight) || SameArea(ribbons[1].area, kRight));
+  const AnimationState& onRight = SameArea(ribbons[0].area, kRight) ? ribbons[0].state : ribbons[1].state;
+  EXPECT_EQ(onRight.centreX, 512);
+  EXPECT_EQ(onRight.centreY, 384);
+  const LitCounts lit = Watch(8);
+  EXPECT_EQ(lit.strays, 0) << "lit pixels off their monitor's ribbon, the first at " << lit.firstStray;
+  EXPECT_GT(lit.left, 0);
+  EXPECT_GT(lit.right, 0);
+  EXPECT_EQ(lit.corner, 0) << "nothing is drawn where there is no monitor";
+}
+
+TEST_F(TwoMonitors, TheMainMonitorOnlyLeavesTheOtherBlack) {
+  StoreMode(kPrimaryMonitorOnly);
+  ASSERT_NE(StartSaver(), nullptr);
+  ASSERT_EQ(CurrentRibbons().size(), 1u);
+  EXPECT_TRUE(SameArea(CurrentRibbons()[0].area, kLeft));
+  const LitCounts lit = Watch(8);
+  EXPECT_EQ(lit.strays, 0) << "lit pixels off the ribbon, the first at " << lit.firstStray;
+  EXPECT_GT(lit.left, 0);
+  EXPECT_EQ(lit.right, 0) << "the second monitor stays black";
+  EXPECT_EQ(lit.corner, 0);
+}
+
+TEST_F(TwoMonitors, ADisplayChangeStartsTheRibbonsAgainOverTheWholeScreen) {
+  StoreMode(kRibbonPerMonitor);
+  ASSERT_NE(StartSaver(), nullptr);
+  ASSERT_TRUE(RunFrames(100));
+  // As if the virtual screen had been smaller until now.
+  SetWindowPos(saver_, HWND_TOPMOST, 0, 0, 1000, 500, SWP_NOACTIVATE);
+  SendMessageW(saver_, WM_DISPLAYCHANGE, 24, MAKELPARAM(2304, 1024));
+  RECT window;
+  GetWindowRect(saver_, &window);
+  EXPECT_TRUE(SameRect(window, kVirtualScreen)) << Show(window);
+  ASSERT_EQ(CurrentRibbons().size(), 2u);
+  for (const PlacedRibbon& ribbon : CurrentRibbons()) {
+    EXPECT_TRUE(SameArea(ribbon.area, kLeft) || SameArea(ribbon.area, kRight));
+    EXPECT_EQ(ribbon.state.frameCounter, 0) << "started again";
+  }
+  // The old picture is gone before the first new frame.
+  int lit = 0;
+  for (COLORREF pixel : CaptureClient(saver_).pixels) lit += pixel != RGB(0, 0, 0);
+  EXPECT_EQ(lit, 0);
+  const LitCounts after = Watch(4);
+  EXPECT_EQ(after.strays, 0) << after.firstStray;
+  EXPECT_EQ(after.corner, 0);
+  EXPECT_GT(after.right, 0);
+}
+
+TEST_F(TwoMonitors, ThePreviewDrawsOneRibbonWhateverTheMode) {
+  StoreMode(kRibbonPerMonitor);
+  // A host across the bezel, as a settings window might stand.
+  host_ = MakeTestWindow(L"YuraponTwoMonitorsHost", BLACK_BRUSH, 0, 1000, 100, 600, 400);
+  ASSERT_NE(host_, nullptr);
+  RECT client;
+  GetClientRect(host_, &client);
+  saver_ = CreateScreenSaverWindow(SaverMode::Preview, host_, client);
+  ASSERT_NE(saver_, nullptr);
+  ASSERT_EQ(CurrentRibbons().size(), 1u);
+  EXPECT_TRUE(SameArea(CurrentRibbons()[0].area, RECT{0, 0, 600, 400}));
+  EXPECT_EQ(CurrentAnimation().centreX, 300);
+  EXPECT_TRUE(RunFrames(10));
+}
+
+// The built saver, as Windows starts it: one window over both monitors, a
+// ribbon on each, none in the corner, and closed by moving the mouse.
+TEST_F(TwoMonitors, TheSaverProgramDrawsOnEachMonitorAndClosesOnInput) {
+  StoreMode(kRibbonPerMonitor, 150);
+  SaverProcess saver(L"/s");
+  ASSERT_TRUE(saver.Started());
+  HWND window = saver.WaitForWindow(10000);
+  ASSERT_NE(window, nullptr) << "no saver window";
+  EXPECT_EQ(saver.SaverWindows().size(), 1u) << "one window over every monitor";
+  RECT r;
+  GetWindowRect(window, &r);
+  EXPECT_TRUE(SameRect(r, kVirtualScreen)) << Show(r);
+  const bool drawn = PumpUntil(
+      [&] { return GetForegroundWindow() == window && LitPixels(kLeft) > 200 && LitPixels(kRight) > 200; }, 15000);
+  ASSERT_TRUE(drawn) << "no ribbon on each monitor, or the saver is not in front";
+  EXPECT_EQ(LitPixels(kCorner), 0) << "nothing where there is no monitor";
+  // Real travel of the pointer, moved again until the saver has gone.
+  int moves = 0;
+  const bool closed = PumpUntil(
+      [&] {
+        if (!saver.Running()) return true;
+        MovePointerTo({300 + 40 * (++moves % 2), 300});
+        return saver.WaitForExit(200) != STILL_ACTIVE;
+      },
+      15000);
+  EXPECT_TRUE(closed) << "the saver did not close on a move of the pointer";
+  EXPECT_EQ(saver.WaitForExit(0), 0u);
+}
