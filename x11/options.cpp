@@ -160,6 +160,10 @@ const std::vector<OptionRow> kOptionRows = {
        return true;
      },
      "on the X display NAME instead of $DISPLAY"},
+    {"wayland", nullptr, OptionGroup::Placement,
+     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::wayland, o); },
+     "on every output of the Wayland compositor of\n$WAYLAND_DISPLAY, full screen (chosen by itself when\n"
+     "WAYLAND_DISPLAY is set and DISPLAY is not); a key, a\nbutton, a touch or moving the pointer ends it"},
     {"window", nullptr, OptionGroup::Placement,
      [](const std::string&, X11Options& o, std::string&) {
        o.root = false;
@@ -268,6 +272,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
       continue;
     }
     std::string problem;
+    options.given.push_back(row->name);
     if (!row->apply(value, options, problem)) {
       error = shown + " " + problem;
       return false;

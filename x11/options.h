@@ -32,6 +32,11 @@ constexpr int32_t kDefaultDelayMicroseconds = 10000;
 
 struct X11Options {
   bool help = false;
+  // --wayland: a saver on every output of the Wayland compositor instead.
+  bool wayland = false;
+  // Every option given other than a setting, by its name without dashes, in
+  // the order given: what the front end checks against those it can serve.
+  std::vector<std::string> given;
   std::string displayName;  // empty: $DISPLAY
   bool root = false;
   // The window to draw in: --window-id, else $XSCREENSAVER_WINDOW; 0 when

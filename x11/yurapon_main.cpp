@@ -11,6 +11,8 @@
 #include "x11/config_path.h"
 #include "x11/options.h"
 #include "x11/saver_layer.h"
+#include "wayland/front_end_choice.h"
+#include "wayland/ribbon_on_wayland.h"
 
 int main(int argc, char** argv) {
   X11Options options;
@@ -28,8 +30,14 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram, YURAPON_VERSION);
     return 0;
   }
+  FrontEnd frontEnd = FrontEnd::X11;
+  if (!ChooseFrontEnd(options, std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"), frontEnd, error)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return 2;
+  }
   const Settings settings =
       WithOverrides(SettingsFileCounts(options) ? ReadSettingsFile(SettingsFilePath()) : Settings{}, options);
+  if (frontEnd == FrontEnd::Wayland) return RunRibbonOnWayland(options, settings);
 
   SaverLayerOptions layer;
   layer.program = kProgram;

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "compositor_session.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+// sway refuses to run as root; the tests' compositors run as nobody.
+constexpr const char* kUnprivileged = "65534";
+
+std::vector<std::string> Environment(const std::vector<std::string>& changes) {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) result.emplace_back(*entry);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    result.erase(std::remove_if(result.begin(), result.end(),
+                                [&name](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; }),
+                 result.end());
+    if (change.find('=') != std::string::npos) result.push_back(change);
+  }
+  return result;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int out, int err) {
+  std::vector<std::string> env = Environment(environment);
+  std::vector<char*> argvPointers, envPointers;
+  for (const std::string& a : argv) argvPointers.push_back(const_cast<char*>(a.c_str()));
+  argvPointers.push_back(nullptr);
+  for (const std::string& e : env) envPointers.push_back(const_cast<char*>(e.c_str()));
+  envPointers.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(out >= 0 ? out : null, 1);
+    dup2(err >= 0 ? err : null, 2);
+    setpgid(0, 0);
+    execvpe(argvPointers[0], argvPointers.data(), envPointers.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A binary PPM (P6, 8 bits) as grim writes it.
+Image ReadPpm(const std::string& path) {
+  const std::string data = ReadWholeFile(path);
+  Image image;
+  std::istringstream header(data);
+  std::string magic;
+  int maximum = 0;
+  header >> magic >> image.width >> image.height >> maximum;
+  if (magic != "P6" || maximum != 255 || image.width <= 0 || image.height <= 0) return Image{};
+  const size_t start = static_cast<size_t>(header.tellg()) + 1;
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  if (data.size() < start + count * 3) return Image{};
+  image.pixels.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(data[start + 3 * i + k])); };
+    image.pixels[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
+  }
+  return image;
+}
+
+}  // namespace
+
+double MonotonicSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+void PauseBriefly() {
+  const timespec pause = {0, 20 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+}
+
+int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment, std::string* output,
+               double timeoutSeconds) {
+  int pipeFds[2] = {-1, -1};
+  if (output != nullptr && pipe(pipeFds) != 0) return -1;
+  const pid_t pid = Spawn(argv, environment, pipeFds[1], -1);
+  if (pipeFds[1] >= 0) close(pipeFds[1]);
+  const double end = MonotonicSeconds() + timeoutSeconds;
+  int status = 0;
+  for (;;) {
+    if (pipeFds[0] >= 0) {
+      pollfd fd = {pipeFds[0], POLLIN, 0};
+      if (poll(&fd, 1, 20) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n > 0) output->append(buffer, static_cast<size_t>(n));
+      }
+    } else {
+      PauseBriefly();
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (MonotonicSeconds() > end) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      if (pipeFds[0] >= 0) close(pipeFds[0]);
+      return -1;
+    }
+  }
+  if (pipeFds[0] >= 0) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs, std::string& error) {
+  // nobody must pass through the folder to its runtime folder and config.
+  chmod(folder_.path.c_str(), 0755);
+  runtimeDir_ = folder_.path + "/run";
+  mkdir(runtimeDir_.c_str(), 0700);
+  if (chown(runtimeDir_.c_str(), 65534, 65534) != 0) {
+    error = "cannot give the runtime folder to nobody: " + std::string(std::strerror(errno));
+    return false;
+  }
+  log_ = folder_.path + "/compositor.log";
+  const int logFd = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> argv = {"setpriv", std::string("--reuid=") + kUnprivileged,
+                                   std::string("--regid=") + kUnprivileged, "--clear-groups"};
+  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + folder_.path, "DISPLAY",
+                                          "WAYLAND_DISPLAY", "SWAYSOCK"};
+  if (kind == Kind::Sway) {
+    const std::string config = folder_.path + "/sway.config";
+    std::ofstream file(config);
+    file << "xwayland disable\noutput * bg #000000 solid_color\n";
+    int x = 0;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      file << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << " position "
+           << x << " 0\n";
+      x += outputs[i].width;
+    }
+    file.close();
+    chmod(config.c_str(), 0644);
+    argv.insert(argv.end(), {"sway", "--config", config});
+    environment.insert(environment.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                                           "WLR_LIBINPUT_NO_DEVICES=1",
+                                           "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs.size())});
+  } else {
+    argv.insert(argv.end(), {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-1",
+                             "--width=" + std::to_string(outputs.at(0).width),
+                             "--height=" + std::to_string(outputs.at(0).height), "--idle-time=0"});
+  }
+  pid_ = Spawn(argv, environment, logFd, logFd);
+  close(logFd);
+
+  const bool up = WaitUntil(
+      [&] {
+        for (const std::string& name : FolderEntries(runtimeDir_)) {
+          if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) display_ = name;
+          if (name.rfind("sway-ipc.", 0) == 0) swaySocket_ = runtimeDir_ + "/" + name;
+        }
+        if (display_.empty()) return false;
+        if (kind == Kind::Weston) return true;
+        return !swaySocket_.empty() && OutputNames().size() == outputs.size();
+      },
+      60);
+  if (!up) {
+    error = "the compositor did not come up with its socket and " + std::to_string(outputs.size()) +
+            " outputs within 60 s; its log:\n" + ReadWholeFile(log_);
+    return false;
+  }
+  return true;
+}
+
+CompositorSession::~CompositorSession() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 30);
+  if (!ended) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  kill(-pid_, SIGKILL);  // whatever it started (weston's helper clients)
+}
+
+std::vector<std::string> CompositorSession::ClientEnvironment() const {
+  return {"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + display_, "DISPLAY", "SWAYSOCK=" + swaySocket_,
+          "XSCREENSAVER_WINDOW"};
+}
+
+int CompositorSession::SwayMessage(const std::vector<std::string>& arguments, std::string* output) const {
+  std::vector<std::string> argv = {"swaymsg", "-s", swaySocket_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunCommand(argv, ClientEnvironment(), output, 30);
+}
+
+std::vector<std::string> CompositorSession::OutputNames() const {
+  std::string text;
+  if (SwayMessage({"-t", "get_outputs", "-r"}, &text) != 0) return {};
+  std::vector<std::string> names;
+  const std::string key = "\"name\": \"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    names.push_back(text.substr(start, text.find('"', start) - start));
+  }
+  return names;
+}
+
+Image CompositorSession::Screenshot(const std::string& outputName) const {
+  const std::string path = folder_.path + "/shot-" + outputName + ".ppm";
+  std::remove(path.c_str());
+  if (RunCommand({"grim", "-t", "ppm", "-o", outputName, path}, ClientEnvironment(), nullptr, 30) != 0) return Image{};
+  return ReadPpm(path);
+}

@@ -1,0 +1,360 @@
+// The built program on real headless compositors of the tests' own: sway,
+// which has the layer shell, and weston, which has not.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "animation/line_drawing.h"
+#include "compositor_session.h"
+#include "animation/monitor_layout.h"
+#include "hack/ribbon_hack.h"
+#include "wayland/buffer_canvas.h"
+#include "wayland/ribbon_on_wayland.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 4242;
+// The fade without drift: no two segments share the head's colour.
+const Settings kFade{60, 300, 0, 0, 8};
+// Outputs of different sizes side by side, so that each ribbon's size shows.
+const std::vector<CompositorSession::OutputMode> kTwoOutputs = {{640, 480}, {800, 600}};
+// A loaded machine may be several times slower than an idle one.
+constexpr double kDeadline = 30;
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<std::string> FadeArguments() {
+  return {"--lines", std::to_string(kFade.lineCount), "--fineness", std::to_string(kFade.fineness),
+          "--drift", std::to_string(kFade.headColourDrift), "--tail", std::to_string(kFade.tailColourMode),
+          "--change", std::to_string(kFade.changeAmount)};
+}
+
+int NonBlackPixels(const Image& image) {
+  int count = 0;
+  for (const uint32_t pixel : image.pixels) count += pixel != 0;
+  return count;
+}
+
+// What the ribbon hack draws for that output and size in `frames` frames, each
+// frame on the picture the one before left: what the output must show.
+Image ExpectedPicture(uint32_t output, int width, int height, int frames) {
+  std::vector<uint32_t> memory(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
+  PixelBuffer buffer{memory.data(), width, height, width};
+  const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(kFade, kSeed, output);
+  hack->Start(width, height);
+  for (int i = 0; i < frames; ++i) {
+    BufferCanvas canvas(buffer, false);
+    hack->Draw(canvas);
+  }
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (const uint32_t pixel : memory) image.pixels.push_back(pixel & 0xffffffu);
+  return image;
+}
+
+int DifferingPixels(const Image& a, const Image& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+  return count;
+}
+
+// A process of the test's own with its standard input on a pipe, so that
+// closing it ends the process.
+struct Helper {
+  pid_t pid = -1;
+  int in = -1;
+  int out = -1;
+};
+
+Helper StartHelper(const std::string& program, const std::vector<std::string>& environment) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) ADD_FAILURE() << "pipe failed";
+  Helper helper;
+  helper.pid = fork();
+  if (helper.pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    for (const std::string& change : environment) {
+      const size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  helper.in = in[1];
+  helper.out = out[0];
+  return helper;
+}
+
+bool WaitForLine(const Helper& helper, const std::string& line, double timeoutSeconds) {
+  std::string text;
+  const double end = MonotonicSeconds() + timeoutSeconds;
+  while (text.find(line) == std::string::npos) {
+    const double left = end - MonotonicSeconds();
+    if (left <= 0) return false;
+    pollfd fd = {helper.out, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(helper.out, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void StopHelper(Helper& helper) {
+  if (helper.pid <= 0) return;
+  close(helper.in);
+  close(helper.out);
+  int status = 0;
+  if (!WaitUntil([&] { return waitpid(helper.pid, &status, WNOHANG) == helper.pid; }, kDeadline)) {
+    kill(helper.pid, SIGKILL);
+    waitpid(helper.pid, &status, 0);
+  }
+  helper.pid = -1;
+}
+
+// Whether it is still running; it stays waitable either way.
+bool Running(const Child& child) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Its exit status if it ends within the time, or -1 with it still running.
+int EndedWithin(Child& child, double seconds) {
+  if (!WaitUntil([&] { return !Running(child); }, seconds)) return -1;
+  return WaitForExit(child, kDeadline);
+}
+
+class WaylandSaverOnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(session_.Start(CompositorSession::Kind::Sway, kTwoOutputs, error)) << error;
+    ASSERT_EQ(session_.OutputNames(), (std::vector<std::string>{"HEADLESS-1", "HEADLESS-2"}));
+  }
+
+  Child StartSaver(const std::vector<std::string>& arguments) {
+    return StartYurapon(arguments, session_.ClientEnvironment());
+  }
+
+  // Whether the output shows anything but black, by its screenshots.
+  bool ShowsARibbon(const std::string& output) {
+    return WaitUntil([&] { return NonBlackPixels(session_.Screenshot(output)) > 100; }, kDeadline);
+  }
+
+  // Until the output's picture has changed twice: the saver has drawn two
+  // frames after whatever came before.
+  bool KeepsDrawing(const std::string& output) {
+    for (int change = 0; change < 2; ++change) {
+      const Image before = session_.Screenshot(output);
+      if (!WaitUntil([&] { return DifferingPixels(session_.Screenshot(output), before) > 0; }, kDeadline)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Sends the input again until the saver ends, or the deadline.
+  int EndsWith(Child& saver, const std::function<void()>& send) {
+    const double end = MonotonicSeconds() + kDeadline;
+    while (MonotonicSeconds() < end) {
+      send();
+      const int status = EndedWithin(saver, 1);
+      if (status != -1) return status;
+    }
+    Stop(saver);
+    return -1;
+  }
+
+  CompositorSession session_;
+};
+
+TEST_F(WaylandSaverOnSway, EachOutputShowsARibbonOfItsOwnSizeAndSeed) {
+  constexpr int kFrames = 90;
+  Child saver = StartSaver(Join({"--wayland", "--seed", std::to_string(kSeed), "--frames", std::to_string(kFrames)},
+                                FadeArguments()));
+  ASSERT_TRUE(WaitForOutput(saver, "stopped after 90 frames on HEADLESS-1 (640x480)", 1, kDeadline))
+      << "waited for the first output's last frame; said: " << saver.outText;
+  ASSERT_TRUE(WaitForOutput(saver, "stopped after 90 frames on HEADLESS-2 (800x600)", 1, kDeadline))
+      << "waited for the second output's last frame; said: " << saver.outText;
+
+  const Image first = session_.Screenshot("HEADLESS-1");
+  const Image second = session_.Screenshot("HEADLESS-2");
+  ASSERT_EQ(first.width, 640);
+  ASSERT_EQ(second.width, 800);
+  // Every pixel lit lies on the trail the core computes, and the head is
+  // where it must be: each output's ribbon is one of several side by side,
+  // seeded as the X11 program seeds those of several monitors.
+  ExpectRibbon(first, ExpectedRibbon(RibbonSeed(kSeed, 0), 640, 480, kFade, kFrames), true, "HEADLESS-1");
+  ExpectRibbon(second, ExpectedRibbon(RibbonSeed(kSeed, 1), 800, 600, kFade, kFrames), true, "HEADLESS-2");
+  // And the whole picture is what the hack drew, frame upon frame.
+  EXPECT_EQ(DifferingPixels(first, ExpectedPicture(0, 640, 480, kFrames)), 0);
+  EXPECT_EQ(DifferingPixels(second, ExpectedPicture(1, 800, 600, kFrames)), 0);
+  // Not one picture shown twice: the second output's own seed draws another ribbon.
+  EXPECT_GT(DifferingPixels(second, ExpectedPicture(0, 800, 600, kFrames)), 1000);
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+TEST_F(WaylandSaverOnSway, PointerTravelOfMoreThanFourPixelsEndsItAndLessDoesNot) {
+  Helper pointer = StartHelper(std::getenv("YURAPON_VIRTUAL_POINTER"), session_.ClientEnvironment());
+  ASSERT_TRUE(WaitForLine(pointer, "ready", kDeadline)) << "waited for the virtual pointer";
+  ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "set", "100", "100"}), 0);
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon on the output under the pointer";
+  // The first position seen is the one at the start or after this first
+  // step; three more pixels are at most four from it.
+  ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "move", "1", "0"}), 0);
+  ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "move", "2", "1"}), 0);
+  EXPECT_TRUE(KeepsDrawing("HEADLESS-1")) << "waited for two frames after a short move";
+  EXPECT_TRUE(Running(saver)) << "a move of four pixels or less ended it";
+  const int status = EndsWith(saver, [&] { session_.SwayMessage({"seat", "seat0", "cursor", "move", "3", "0"}); });
+  EXPECT_EQ(status, 0) << "waited for the end after pointer moves of three pixels more";
+  StopHelper(pointer);
+}
+
+TEST_F(WaylandSaverOnSway, AButtonEndsIt) {
+  Helper pointer = StartHelper(std::getenv("YURAPON_VIRTUAL_POINTER"), session_.ClientEnvironment());
+  ASSERT_TRUE(WaitForLine(pointer, "ready", kDeadline)) << "waited for the virtual pointer";
+  ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "set", "200", "200"}), 0);
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon on the output under the pointer";
+  const int status = EndsWith(saver, [&] {
+    session_.SwayMessage({"seat", "seat0", "cursor", "press", "button1"});
+    session_.SwayMessage({"seat", "seat0", "cursor", "release", "button1"});
+  });
+  EXPECT_EQ(status, 0) << "waited for the end after a left click";
+  StopHelper(pointer);
+}
+
+TEST_F(WaylandSaverOnSway, AKeyEndsIt) {
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon";
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon";
+  const int status = EndsWith(saver, [&] { RunCommand({"wtype", "x"}, session_.ClientEnvironment()); });
+  EXPECT_EQ(status, 0) << "waited for the end after typing x";
+}
+
+TEST_F(WaylandSaverOnSway, EndSignalsEndItByTheSignal) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    Child saver = StartSaver({"--wayland"});
+    ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon before signal " << signal;
+    kill(saver.pid, signal);
+    EXPECT_EQ(WaitForExit(saver, kDeadline), EndedBySignal(signal)) << "waited for the end by signal " << signal;
+    // Its surfaces went with it.
+    EXPECT_TRUE(WaitUntil([&] { return NonBlackPixels(session_.Screenshot("HEADLESS-2")) == 0; }, kDeadline))
+        << "waited for the ribbon to leave the screen after signal " << signal;
+  }
+}
+
+TEST_F(WaylandSaverOnSway, AnOutputAddedWhileItRunsGetsARibbon) {
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon";
+  ASSERT_EQ(session_.SwayMessage({"create_output"}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return session_.OutputNames().size() == 3; }, kDeadline)) << "waited for the new output";
+  EXPECT_TRUE(ShowsARibbon("HEADLESS-3")) << "waited for a ribbon on the added output";
+  EXPECT_TRUE(Running(saver));
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+TEST_F(WaylandSaverOnSway, AnOutputTakenAwayLosesItsRibbonAndTheOthersGoOn) {
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon on the second output";
+  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "disable"}), 0);
+  EXPECT_TRUE(KeepsDrawing("HEADLESS-1")) << "waited for frames on the first output after the second went";
+  EXPECT_TRUE(Running(saver));
+  // Back again, it is a new output to the saver, and gets a new ribbon.
+  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "enable"}), 0);
+  EXPECT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for a ribbon on the output enabled again";
+  EXPECT_TRUE(KeepsDrawing("HEADLESS-2")) << "waited for frames on the output enabled again";
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+TEST_F(WaylandSaverOnSway, ByItselfWhenOnlyWaylandDisplayIsSet) {
+  Child saver = StartYurapon({"--frames", "5"}, session_.ClientEnvironment());
+  EXPECT_TRUE(WaitForOutput(saver, "stopped after 5 frames on HEADLESS-1", 1, kDeadline))
+      << "waited for frames on Wayland without --wayland; said: " << saver.outText;
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+TEST_F(WaylandSaverOnSway, FpsSaysEachOutputsFrameRateOnceASecond) {
+  Child saver = StartSaver({"--wayland", "--fps"});
+  std::string said;
+  const bool both = WaitUntil(
+      [&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(saver.err, buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<size_t>(n));
+        return said.find("yurapon: HEADLESS-1: FPS: ") != std::string::npos &&
+               said.find("yurapon: HEADLESS-2: FPS: ") != std::string::npos;
+      },
+      kDeadline);
+  EXPECT_TRUE(both) << "waited for a frame rate of each output on standard error; said: " << said;
+  EXPECT_NE(said.find(" Load: "), std::string::npos) << said;
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+TEST(WaylandSaverOptions, X11OptionsAreRefusedWithAReason) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Row rows[] = {
+      {{"--wayland", "--root"}, "--root is an X11 option; it means nothing with --wayland"},
+      {{"--wayland", "--window-id", "0x200001"}, "--window-id is an X11 option"},
+      {{"--wayland", "--visual", "best"}, "--visual is an X11 option"},
+      {{"--wayland", "--pair"}, "--pair is an X11 option"},
+  };
+  for (const Row& row : rows) {
+    Child child = StartYurapon(row.arguments, {"WAYLAND_DISPLAY=wayland-none", "DISPLAY", "XSCREENSAVER_WINDOW"});
+    std::string error;
+    EXPECT_EQ(WaitForExit(child, kDeadline, &error), 2) << row.arguments[1];
+    EXPECT_NE(error.find(row.message), std::string::npos) << row.arguments[1] << " said: " << error;
+  }
+}
+
+TEST(WaylandSaverOptions, NoCompositorIsSaid) {
+  TempFolder runtime;
+  Child child = StartYurapon({"--wayland"}, {"XDG_RUNTIME_DIR=" + runtime.path, "WAYLAND_DISPLAY=wayland-none"});
+  std::string error;
+  EXPECT_EQ(WaitForExit(child, kDeadline, &error), 1);
+  EXPECT_NE(error.find("cannot connect to the Wayland compositor \"wayland-none\""), std::string::npos) << error;
+}
+
+TEST(WaylandSaverOnWeston, AFullScreenToplevelWhereThereIsNoLayerShell) {
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(CompositorSession::Kind::Weston, {{800, 600}}, error)) << error;
+  Child saver = StartYurapon({"--wayland", "--frames", "20"}, session.ClientEnvironment());
+  // Weston's headless output is 800 × 600; a toplevel made full screen on it
+  // is given that size, and frame callbacks come only for what is shown.
+  EXPECT_TRUE(WaitForOutput(saver, "stopped after 20 frames on", 1, kDeadline))
+      << "waited for 20 frames on weston; said: " << saver.outText;
+  EXPECT_NE(saver.outText.find("(800x600)"), std::string::npos) << saver.outText;
+  EXPECT_TRUE(Running(saver));
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+}  // namespace

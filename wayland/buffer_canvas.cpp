@@ -1,0 +1,113 @@
+#include "wayland/buffer_canvas.h"
+
+#include <algorithm>
+
+HackColour MonoColourOf(HackColour colour) {
+  const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
+  return black ? colour : HackColour{255, 255, 255};
+}
+
+namespace {
+
+// Rows of a band of about this many bytes, which stays in a processor's
+// second-level cache while the lines crossing it are drawn.
+constexpr int64_t kBandBytes = 1 << 18;
+
+}  // namespace
+
+void BufferCanvas::DrawSegments(const ColouredSegment* segments, size_t count) {
+  lines_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const ColouredSegment& s = segments[i];
+    const HackColour colour = mono_ ? MonoColourOf(s.colour) : s.colour;
+    lines_.push_back({s.x1, s.y1, s.x2, s.y2, XrgbPixel(colour.red, colour.green, colour.blue)});
+  }
+  const int64_t rowBytes = 4 * static_cast<int64_t>(std::max(buffer_.stride, 1));
+  const int32_t bandRows = static_cast<int32_t>(std::max<int64_t>(8, kBandBytes / rowBytes));
+  AddDamage(damage_, DrawLines(buffer_, lines_.data(), lines_.size(), bandRows, runs_));
+}
+
+void DamageHistory::Reset() {
+  boxes_ = {};
+  latest_ = 0;
+}
+
+int64_t DamageHistory::Record(const DamageBox& box) {
+  ++latest_;
+  boxes_[static_cast<size_t>(latest_ % kKept)] = box;
+  return latest_;
+}
+
+std::optional<DamageBox> DamageHistory::Since(int64_t frame) const {
+  if (frame <= 0 || frame > latest_ || latest_ - frame > kKept) return std::nullopt;
+  DamageBox box;
+  for (int64_t f = frame + 1; f <= latest_; ++f) AddDamage(box, boxes_[static_cast<size_t>(f % kKept)]);
+  return box;
+}
+
+namespace {
+
+bool SameLine(const ColouredSegment& a, const ColouredSegment& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+uint32_t LineHash(const ColouredSegment& s) {
+  uint64_t h = static_cast<uint32_t>(s.x1);
+  h = h * 0x9e3779b97f4a7c15ull ^ static_cast<uint32_t>(s.y1);
+  h = h * 0x9e3779b97f4a7c15ull ^ static_cast<uint32_t>(s.x2);
+  h = h * 0x9e3779b97f4a7c15ull ^ static_cast<uint32_t>(s.y2);
+  return static_cast<uint32_t>((h * 0x9e3779b97f4a7c15ull) >> 32);
+}
+
+}  // namespace
+
+void SurfaceFrames::Recorder::DrawSegments(const ColouredSegment* given, size_t count) {
+  segments.insert(segments.end(), given, given + count);
+}
+
+void SurfaceFrames::Start(FrameBuffer& first) {
+  history_.Reset();
+  previous_.clear();
+  FillBuffer(first.pixels, XrgbPixel(0, 0, 0));
+  first.frame = history_.Record(DamageBox{0, 0, first.pixels.width, first.pixels.height});
+}
+
+void SurfaceFrames::DrawDeparted(PixelBuffer& pixels, const std::vector<ColouredSegment>& current, bool mono) {
+  size_t size = 16;
+  while (size < 2 * current.size()) size *= 2;
+  table_.assign(size, 0);
+  const uint32_t mask = static_cast<uint32_t>(size - 1);
+  for (size_t i = 0; i < current.size(); ++i) {
+    uint32_t slot = LineHash(current[i]) & mask;
+    while (table_[slot] != 0) slot = (slot + 1) & mask;
+    table_[slot] = static_cast<uint32_t>(i + 1);
+  }
+  BufferCanvas canvas(pixels, mono);
+  for (const ColouredSegment& segment : previous_) {
+    bool drawnAgain = false;
+    for (uint32_t slot = LineHash(segment) & mask; table_[slot] != 0 && !drawnAgain; slot = (slot + 1) & mask) {
+      drawnAgain = SameLine(current[table_[slot] - 1], segment);
+    }
+    if (!drawnAgain) canvas.DrawSegments(&segment, 1);
+  }
+}
+
+DamageBox SurfaceFrames::DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono) {
+  recorder_.segments.clear();
+  hack.Draw(recorder_);
+  const std::vector<ColouredSegment>& current = recorder_.segments;
+  if (&target != &latest && target.frame != latest.frame) {
+    if (target.frame == history_.Latest() - 1) {
+      DrawDeparted(target.pixels, current, mono);
+    } else {
+      const std::optional<DamageBox> missed = history_.Since(target.frame);
+      CopyRegion(latest.pixels, target.pixels,
+                 missed ? *missed : DamageBox{0, 0, target.pixels.width, target.pixels.height});
+    }
+  }
+  BufferCanvas canvas(target.pixels, mono);
+  canvas.DrawSegments(current.data(), current.size());
+  target.frame = history_.Record(canvas.Damage());
+  previous_.swap(recorder_.segments);
+  return canvas.Damage();
+}

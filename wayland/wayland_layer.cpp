@@ -1,0 +1,660 @@
+#include "wayland/wayland_layer.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "hack/saver_hack.h"
+#include "wayland/buffer_canvas.h"
+#include "wayland/end_signals.h"
+#include "wayland/pointer_travel.h"
+#include "wayland/shm_buffer.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "x11/frame_clock.h"
+#include "x11/frame_rate_meter.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+// Three buffers let one be drawn while the compositor shows one and still
+// holds the one before.
+constexpr size_t kMostBuffers = 3;
+constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                               ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+// A toplevel's size when neither the compositor nor the output's mode gives one.
+constexpr int32_t kFallbackWidth = 640;
+constexpr int32_t kFallbackHeight = 480;
+
+struct Output {
+  uint32_t globalName = 0;
+  uint32_t number = 0;  // in the order outputs appeared
+  uint32_t version = 0;
+  wl_output* output = nullptr;
+  std::string name;
+  int32_t x = 0, y = 0;  // in the compositor's global space
+  int32_t scale = 1;
+  int32_t modeWidth = 0, modeHeight = 0;
+
+  wl_surface* surface = nullptr;
+  zwlr_layer_surface_v1* layerSurface = nullptr;
+  xdg_surface* xdgSurface = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  int32_t pendingWidth = 0, pendingHeight = 0;  // from the toplevel's configure
+
+  // The buffer size the hack draws for; 0 until the first configure.
+  int32_t width = 0, height = 0;
+  int32_t bufferScale = 1;
+  std::unique_ptr<SaverHack> hack;
+  bool started = false;
+  std::vector<ShmBuffer*> buffers;
+  ShmBuffer* latest = nullptr;  // shows the newest frame
+  SurfaceFrames pictures;
+
+  wl_callback* frameCallback = nullptr;
+  int64_t nextFrame = 0;
+  int32_t frames = 0;  // drawn since the last start
+  bool stopReported = false;
+  FrameRateMeter meter;
+
+  std::string Label() const { return name.empty() ? "output " + std::to_string(number) : name; }
+};
+
+struct Seat {
+  wl_seat* seat = nullptr;
+  uint32_t version = 0;
+  wl_pointer* pointer = nullptr;
+  wl_keyboard* keyboard = nullptr;
+  wl_touch* touch = nullptr;
+  Output* pointerOutput = nullptr;  // the output of our surface under the pointer
+};
+
+enum class Ending { Running, Quit, Failed };
+
+struct Client {
+  const WaylandLayerOptions* options = nullptr;
+  const HackFactory* makeHack = nullptr;
+  wl_display* display = nullptr;
+  wl_registry* registry = nullptr;
+  wl_compositor* compositor = nullptr;
+  uint32_t compositorVersion = 0;
+  wl_shm* shm = nullptr;
+  zwlr_layer_shell_v1* layerShell = nullptr;
+  xdg_wm_base* wmBase = nullptr;
+  std::vector<Seat*> seats;
+  std::vector<Output*> outputs;
+  uint32_t outputsSeen = 0;
+  bool surfacesAllowed = false;  // the shells are known: after the first round trip
+  PointerTravel travel;
+  Ending ending = Ending::Running;
+};
+
+Client client;
+
+void Fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", client.options->program, message.c_str());
+  client.ending = Ending::Failed;
+}
+
+void Quit() {
+  if (client.ending == Ending::Running) client.ending = Ending::Quit;
+}
+
+Output* OutputOfSurface(wl_surface* surface) {
+  for (Output* output : client.outputs) {
+    if (surface != nullptr && output->surface == surface) return output;
+  }
+  return nullptr;
+}
+
+// --- Buffers and frames ---------------------------------------------------
+
+void DropBuffers(Output& output) {
+  for (ShmBuffer* buffer : output.buffers) DestroyShmBuffer(buffer);
+  output.buffers.clear();
+  output.latest = nullptr;
+}
+
+ShmBuffer* AddBuffer(Output& output) {
+  const char* error = "";
+  ShmBuffer* buffer = CreateShmBuffer(client.shm, output.width, output.height, error);
+  if (buffer == nullptr) {
+    Fail("cannot make a buffer of " + std::to_string(output.width) + "x" + std::to_string(output.height) +
+         " pixels for " + output.Label() + ": " + error);
+    return nullptr;
+  }
+  output.buffers.push_back(buffer);
+  return buffer;
+}
+
+// A buffer the compositor does not hold, the most up to date first; a new
+// one while there are fewer than kMostBuffers; otherwise none.
+ShmBuffer* FreeBuffer(Output& output) {
+  ShmBuffer* best = nullptr;
+  for (ShmBuffer* buffer : output.buffers) {
+    if (!buffer->state.busy && (best == nullptr || buffer->state.frame > best->state.frame)) best = buffer;
+  }
+  if (best != nullptr || output.buffers.size() >= kMostBuffers) return best;
+  return AddBuffer(output);
+}
+
+bool CanDraw(const Output& output) {
+  if (!output.started || output.frameCallback != nullptr) return false;
+  if (client.options->frameLimit && output.frames >= *client.options->frameLimit) return false;
+  if (output.buffers.size() < kMostBuffers) return true;
+  return std::any_of(output.buffers.begin(), output.buffers.end(), [](ShmBuffer* b) { return !b->state.busy; });
+}
+
+void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
+  Output& output = *static_cast<Output*>(data);
+  wl_callback_destroy(callback);
+  output.frameCallback = nullptr;
+}
+const wl_callback_listener kFrameListener = {OnFrameDone};
+
+// Shows `buffer` with `damage` changed, and asks to hear when a next frame
+// is worth drawing.
+void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
+  if (damage.Empty()) damage = DamageBox{0, 0, 1, 1};  // a commit with no damage may bring no frame callback
+  wl_surface_attach(output.surface, buffer->buffer, 0, 0);
+  if (client.compositorVersion >= 4) {
+    wl_surface_damage_buffer(output.surface, damage.left, damage.top, damage.Width(), damage.Height());
+  } else {
+    // Surface coordinates: the buffer's divided by its scale, rounded outwards.
+    const int32_t s = output.bufferScale;
+    wl_surface_damage(output.surface, damage.left / s, damage.top / s, (damage.right + s - 1) / s - damage.left / s,
+                      (damage.bottom + s - 1) / s - damage.top / s);
+  }
+  output.frameCallback = wl_surface_frame(output.surface);
+  wl_callback_add_listener(output.frameCallback, &kFrameListener, &output);
+  wl_surface_commit(output.surface);
+  buffer->state.busy = true;
+  output.latest = buffer;
+}
+
+void DrawFrame(Output& output, int64_t now) {
+  ShmBuffer* buffer = FreeBuffer(output);
+  if (buffer == nullptr) return;
+  const DamageBox damage = output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state,
+                                                     client.options->mono);
+  Present(output, buffer, damage);
+  output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
+  ++output.frames;
+  if (client.options->showFps) {
+    CountFrame(output.meter, now, ProcessCpuNow());
+    if (output.meter.frames == 0) {  // a second has passed: the count begins anew
+      std::string line = output.meter.text;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      std::fprintf(stderr, "%s: %s: %s\n", client.options->program, output.Label().c_str(), line.c_str());
+    }
+  }
+}
+
+// A configure of the surface's size in surface coordinates: a new start on
+// black at the first, and at each new size.
+void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
+  const int32_t scale = std::max(output.scale, 1);
+  const int32_t width = surfaceWidth * scale;
+  const int32_t height = surfaceHeight * scale;
+  if (output.started && width == output.width && height == output.height) {
+    wl_surface_commit(output.surface);
+    return;
+  }
+  DropBuffers(output);
+  if (output.frameCallback != nullptr) {
+    wl_callback_destroy(output.frameCallback);
+    output.frameCallback = nullptr;
+  }
+  output.width = width;
+  output.height = height;
+  output.bufferScale = scale;
+  ShmBuffer* first = AddBuffer(output);
+  if (first == nullptr) return;
+  output.pictures.Start(first->state);
+  if (!output.hack) output.hack = (*client.makeHack)(output.number);
+  if (output.started) {
+    output.hack->Reshape(width, height);
+  } else {
+    output.hack->Start(width, height);
+    output.started = true;
+  }
+  output.frames = 0;
+  output.stopReported = false;
+  StartFrameRateMeter(output.meter, MonotonicNow(), ProcessCpuNow());
+  wl_surface_set_buffer_scale(output.surface, scale);
+  Present(output, first, DamageBox{0, 0, width, height});
+  output.nextFrame = MonotonicNow() + client.options->framePeriodNs;
+}
+
+// --- Surfaces -------------------------------------------------------------
+
+void DestroySurface(Output& output) {
+  DropBuffers(output);
+  if (output.frameCallback != nullptr) wl_callback_destroy(output.frameCallback);
+  output.frameCallback = nullptr;
+  if (output.layerSurface != nullptr) zwlr_layer_surface_v1_destroy(output.layerSurface);
+  if (output.toplevel != nullptr) xdg_toplevel_destroy(output.toplevel);
+  if (output.xdgSurface != nullptr) xdg_surface_destroy(output.xdgSurface);
+  if (output.surface != nullptr) wl_surface_destroy(output.surface);
+  for (Seat* seat : client.seats) {
+    if (seat->pointerOutput == &output) seat->pointerOutput = nullptr;
+  }
+  output.layerSurface = nullptr;
+  output.toplevel = nullptr;
+  output.xdgSurface = nullptr;
+  output.surface = nullptr;
+  output.hack.reset();
+  output.started = false;
+}
+
+void OnLayerConfigure(void* data, zwlr_layer_surface_v1* surface, uint32_t serial, uint32_t width,
+                      uint32_t height) {
+  Output& output = *static_cast<Output*>(data);
+  zwlr_layer_surface_v1_ack_configure(surface, serial);
+  // Anchored to all four edges, the compositor gives the output's size; a
+  // zero would mean the choice is ours, and the output's mode is the
+  // nearest thing to full screen.
+  const int32_t scale = std::max(output.scale, 1);
+  const int32_t w = width != 0 ? static_cast<int32_t>(width) : output.modeWidth / scale;
+  const int32_t h = height != 0 ? static_cast<int32_t>(height) : output.modeHeight / scale;
+  Resize(output, w > 0 ? w : kFallbackWidth, h > 0 ? h : kFallbackHeight);
+}
+
+// The output went away, or the compositor will not show the surface: that
+// output's saver ends; the others go on.
+void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { DestroySurface(*static_cast<Output*>(data)); }
+
+const zwlr_layer_surface_v1_listener kLayerSurfaceListener = {OnLayerConfigure, OnLayerClosed};
+
+void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+  Output& output = *static_cast<Output*>(data);
+  output.pendingWidth = width;
+  output.pendingHeight = height;
+}
+
+// Closing one of its windows ends the saver, as closing its window does on X11.
+void OnToplevelClose(void*, xdg_toplevel*) { Quit(); }
+
+void OnToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+
+const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
+                                                 OnToplevelCapabilities};
+
+void OnXdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
+  Output& output = *static_cast<Output*>(data);
+  xdg_surface_ack_configure(surface, serial);
+  const int32_t scale = std::max(output.scale, 1);
+  int32_t w = output.pendingWidth > 0 ? output.pendingWidth : output.modeWidth / scale;
+  int32_t h = output.pendingHeight > 0 ? output.pendingHeight : output.modeHeight / scale;
+  Resize(output, w > 0 ? w : kFallbackWidth, h > 0 ? h : kFallbackHeight);
+}
+
+const xdg_surface_listener kXdgSurfaceListener = {OnXdgSurfaceConfigure};
+
+void CreateSurface(Output& output) {
+  output.surface = wl_compositor_create_surface(client.compositor);
+  if (client.layerShell != nullptr) {
+    output.layerSurface = zwlr_layer_shell_v1_get_layer_surface(client.layerShell, output.surface, output.output,
+                                                                 ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
+                                                                 client.options->appId);
+    zwlr_layer_surface_v1_add_listener(output.layerSurface, &kLayerSurfaceListener, &output);
+    zwlr_layer_surface_v1_set_size(output.layerSurface, 0, 0);
+    zwlr_layer_surface_v1_set_anchor(output.layerSurface, kAllEdges);
+    // Over panels too, whatever space they keep for themselves.
+    zwlr_layer_surface_v1_set_exclusive_zone(output.layerSurface, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(output.layerSurface,
+                                                     ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  } else {
+    output.xdgSurface = xdg_wm_base_get_xdg_surface(client.wmBase, output.surface);
+    xdg_surface_add_listener(output.xdgSurface, &kXdgSurfaceListener, &output);
+    output.toplevel = xdg_surface_get_toplevel(output.xdgSurface);
+    xdg_toplevel_add_listener(output.toplevel, &kToplevelListener, &output);
+    xdg_toplevel_set_title(output.toplevel, client.options->titleUtf8.c_str());
+    xdg_toplevel_set_app_id(output.toplevel, client.options->appId);
+    xdg_toplevel_set_fullscreen(output.toplevel, output.output);
+  }
+  wl_surface_commit(output.surface);
+}
+
+// --- Outputs --------------------------------------------------------------
+
+void OnOutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
+                      const char*, int32_t) {
+  Output& output = *static_cast<Output*>(data);
+  output.x = x;
+  output.y = y;
+}
+
+void OnOutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  Output& output = *static_cast<Output*>(data);
+  if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  output.modeWidth = width;
+  output.modeHeight = height;
+}
+
+void OnOutputDone(void*, wl_output*) {}
+
+void OnOutputScale(void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = factor; }
+
+void OnOutputName(void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; }
+
+void OnOutputDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode,  OnOutputDone,
+                                            OnOutputScale,    OnOutputName, OnOutputDescription};
+
+void AddOutput(uint32_t name, uint32_t version) {
+  Output* output = new Output;
+  output->globalName = name;
+  output->number = client.outputsSeen++;
+  output->version = std::min<uint32_t>(version, 4);
+  output->output = static_cast<wl_output*>(wl_registry_bind(client.registry, name, &wl_output_interface, output->version));
+  wl_output_add_listener(output->output, &kOutputListener, output);
+  client.outputs.push_back(output);
+  if (client.surfacesAllowed) CreateSurface(*output);
+}
+
+void RemoveOutput(Output* output) {
+  DestroySurface(*output);
+  if (output->version >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output->output);
+  } else {
+    wl_output_destroy(output->output);
+  }
+  client.outputs.erase(std::find(client.outputs.begin(), client.outputs.end(), output));
+  delete output;
+}
+
+// --- Input ----------------------------------------------------------------
+
+void PointerAt(Seat& seat, wl_fixed_t surfaceX, wl_fixed_t surfaceY) {
+  if (seat.pointerOutput == nullptr) return;
+  const double x = seat.pointerOutput->x + wl_fixed_to_double(surfaceX);
+  const double y = seat.pointerOutput->y + wl_fixed_to_double(surfaceY);
+  if (client.travel.Moved(x, y)) Quit();
+}
+
+void OnPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                    wl_fixed_t y) {
+  Seat& seat = *static_cast<Seat*>(data);
+  seat.pointerOutput = OutputOfSurface(surface);
+  if (seat.pointerOutput == nullptr) return;
+  wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);  // no pointer over the saver
+  PointerAt(seat, x, y);
+}
+
+void OnPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
+  static_cast<Seat*>(data)->pointerOutput = nullptr;
+}
+
+void OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  PointerAt(*static_cast<Seat*>(data), x, y);
+}
+
+void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  if (state == WL_POINTER_BUTTON_STATE_PRESSED) Quit();
+}
+
+void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
+void OnPointerFrame(void*, wl_pointer*) {}
+void OnPointerAxisSource(void*, wl_pointer*, uint32_t) {}
+void OnPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void OnPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+void OnPointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
+
+const wl_pointer_listener kPointerListener = {OnPointerEnter,        OnPointerLeave,       OnPointerMotion,
+                                              OnPointerButton,       OnPointerAxis,        OnPointerFrame,
+                                              OnPointerAxisSource,   OnPointerAxisStop,    OnPointerAxisDiscrete,
+                                              OnPointerAxisValue120};
+
+void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+// Keys already down when the focus comes are not presses.
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Quit();
+}
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                                OnKey,    OnModifiers,     OnRepeatInfo};
+
+void OnTouchDown(void*, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t, wl_fixed_t) { Quit(); }
+void OnTouchUp(void*, wl_touch*, uint32_t, uint32_t, int32_t) {}
+void OnTouchMotion(void*, wl_touch*, uint32_t, int32_t, wl_fixed_t, wl_fixed_t) {}
+void OnTouchFrame(void*, wl_touch*) {}
+void OnTouchCancel(void*, wl_touch*) {}
+void OnTouchShape(void*, wl_touch*, int32_t, wl_fixed_t, wl_fixed_t) {}
+void OnTouchOrientation(void*, wl_touch*, int32_t, wl_fixed_t) {}
+
+const wl_touch_listener kTouchListener = {OnTouchDown,   OnTouchUp,    OnTouchMotion,     OnTouchFrame,
+                                          OnTouchCancel, OnTouchShape, OnTouchOrientation};
+
+template <typename T>
+void Release(T*& device, void (*release)(T*), void (*destroy)(T*), bool canRelease) {
+  if (device == nullptr) return;
+  (canRelease ? release : destroy)(device);
+  device = nullptr;
+}
+
+void OnSeatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
+  Seat& seat = *static_cast<Seat*>(data);
+  const bool canRelease = seat.version >= WL_POINTER_RELEASE_SINCE_VERSION;
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && seat.pointer == nullptr) {
+    seat.pointer = wl_seat_get_pointer(wlSeat);
+    wl_pointer_add_listener(seat.pointer, &kPointerListener, &seat);
+  } else if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0) {
+    Release(seat.pointer, wl_pointer_release, wl_pointer_destroy, canRelease);
+    seat.pointerOutput = nullptr;
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && seat.keyboard == nullptr) {
+    seat.keyboard = wl_seat_get_keyboard(wlSeat);
+    wl_keyboard_add_listener(seat.keyboard, &kKeyboardListener, &seat);
+  } else if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
+    Release(seat.keyboard, wl_keyboard_release, wl_keyboard_destroy, canRelease);
+  }
+  if ((capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && seat.touch == nullptr) {
+    seat.touch = wl_seat_get_touch(wlSeat);
+    wl_touch_add_listener(seat.touch, &kTouchListener, &seat);
+  } else if ((capabilities & WL_SEAT_CAPABILITY_TOUCH) == 0) {
+    Release(seat.touch, wl_touch_release, wl_touch_destroy, canRelease);
+  }
+}
+
+void OnSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
+
+// --- Globals --------------------------------------------------------------
+
+void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBaseListener = {OnPing};
+
+template <typename T>
+T* Bind(uint32_t name, const wl_interface* interface, uint32_t version, uint32_t most) {
+  return static_cast<T*>(wl_registry_bind(client.registry, name, interface, std::min(version, most)));
+}
+
+void OnGlobal(void*, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+  const std::string kind = interface;
+  if (kind == wl_compositor_interface.name && client.compositor == nullptr) {
+    client.compositorVersion = std::min<uint32_t>(version, 4);
+    client.compositor = Bind<wl_compositor>(name, &wl_compositor_interface, version, 4);
+  } else if (kind == wl_shm_interface.name && client.shm == nullptr) {
+    client.shm = Bind<wl_shm>(name, &wl_shm_interface, version, 1);
+  } else if (kind == zwlr_layer_shell_v1_interface.name && client.layerShell == nullptr) {
+    client.layerShell = Bind<zwlr_layer_shell_v1>(name, &zwlr_layer_shell_v1_interface, version, 1);
+  } else if (kind == xdg_wm_base_interface.name && client.wmBase == nullptr) {
+    client.wmBase = Bind<xdg_wm_base>(name, &xdg_wm_base_interface, version, 1);
+    xdg_wm_base_add_listener(client.wmBase, &kWmBaseListener, nullptr);
+  } else if (kind == wl_seat_interface.name) {
+    Seat* seat = new Seat;
+    seat->version = std::min<uint32_t>(version, 5);
+    seat->seat = Bind<wl_seat>(name, &wl_seat_interface, version, 5);
+    wl_seat_add_listener(seat->seat, &kSeatListener, seat);
+    client.seats.push_back(seat);
+  } else if (kind == wl_output_interface.name) {
+    AddOutput(name, version);
+  }
+}
+
+void OnGlobalRemove(void*, wl_registry*, uint32_t name) {
+  for (Output* output : client.outputs) {
+    if (output->globalName == name) {
+      RemoveOutput(output);
+      return;
+    }
+  }
+}
+
+const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+// --- The loop ---------------------------------------------------------------
+
+void ReportStops() {
+  if (!client.options->frameLimit) return;
+  for (Output* output : client.outputs) {
+    // Said once the last frame's callback has come: it is on the screen.
+    if (output->started && !output->stopReported && output->frames >= *client.options->frameLimit &&
+        output->frameCallback == nullptr) {
+      output->stopReported = true;
+      std::printf("stopped after %d frames on %s (%dx%d)\n", output->frames, output->Label().c_str(), output->width,
+                  output->height);
+      std::fflush(stdout);
+    }
+  }
+}
+
+bool ConnectionLost() {
+  const int error = wl_display_get_error(client.display);
+  if (error == EPROTO) {
+    const wl_interface* interface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(client.display, &interface, &id);
+    Fail(std::string("the compositor refused a request: error ") + std::to_string(code) + " on " +
+         (interface != nullptr ? interface->name : "an object"));
+  } else {
+    Fail(std::string("the connection to the Wayland compositor was lost: ") + std::strerror(error));
+  }
+  return true;
+}
+
+void Run() {
+  const int fd = wl_display_get_fd(client.display);
+  const int wake = EndSignalWakeDescriptor();
+  while (client.ending == Ending::Running && EndSignal() == 0) {
+    const int64_t now = MonotonicNow();
+    std::optional<int64_t> due;
+    for (Output* output : client.outputs) {
+      if (!CanDraw(*output)) continue;
+      if (now >= output->nextFrame) {
+        DrawFrame(*output, now);
+        if (client.ending != Ending::Running) return;
+      } else {
+        due = due ? std::min(*due, output->nextFrame) : output->nextFrame;
+      }
+    }
+    ReportStops();
+
+    while (wl_display_prepare_read(client.display) != 0) {
+      if (wl_display_dispatch_pending(client.display) < 0 && ConnectionLost()) return;
+    }
+    bool writeBlocked = false;
+    if (wl_display_flush(client.display) < 0) {
+      if (errno != EAGAIN) {
+        wl_display_cancel_read(client.display);
+        ConnectionLost();
+        return;
+      }
+      writeBlocked = true;
+    }
+    pollfd fds[] = {{fd, static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0}, {wake, POLLIN, 0}};
+    int timeoutMs = -1;
+    if (due) {
+      const int64_t left = *due - MonotonicNow();
+      timeoutMs = left <= 0 ? 0 : static_cast<int>((left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond);
+    }
+    const int ready = poll(fds, wake >= 0 ? 2 : 1, timeoutMs);
+    if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
+      if (wl_display_read_events(client.display) < 0 && ConnectionLost()) return;
+    } else {
+      wl_display_cancel_read(client.display);
+    }
+    if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP)) != 0 && (fds[0].revents & POLLIN) == 0) {
+      ConnectionLost();
+      return;
+    }
+    if (wl_display_dispatch_pending(client.display) < 0 && ConnectionLost()) return;
+  }
+}
+
+void Disconnect() {
+  while (!client.outputs.empty()) RemoveOutput(client.outputs.back());
+  for (Seat* seat : client.seats) {
+    const bool canRelease = seat->version >= WL_POINTER_RELEASE_SINCE_VERSION;
+    Release(seat->pointer, wl_pointer_release, wl_pointer_destroy, canRelease);
+    Release(seat->keyboard, wl_keyboard_release, wl_keyboard_destroy, canRelease);
+    Release(seat->touch, wl_touch_release, wl_touch_destroy, canRelease);
+    if (seat->version >= WL_SEAT_RELEASE_SINCE_VERSION) {
+      wl_seat_release(seat->seat);
+    } else {
+      wl_seat_destroy(seat->seat);
+    }
+    delete seat;
+  }
+  client.seats.clear();
+  if (client.layerShell != nullptr) zwlr_layer_shell_v1_destroy(client.layerShell);
+  if (client.wmBase != nullptr) xdg_wm_base_destroy(client.wmBase);
+  if (client.shm != nullptr) wl_shm_destroy(client.shm);
+  if (client.compositor != nullptr) wl_compositor_destroy(client.compositor);
+  if (client.registry != nullptr) wl_registry_destroy(client.registry);
+  // Never waits: a compositor that does not read cannot hold the end up.
+  wl_display_flush(client.display);
+  wl_display_disconnect(client.display);
+  client.display = nullptr;
+}
+
+}  // namespace
+
+int RunWaylandLayer(const WaylandLayerOptions& options, const HackFactory& makeHack) {
+  CatchEndSignals();
+  client.options = &options;
+  client.makeHack = &makeHack;
+  client.display = wl_display_connect(nullptr);
+  if (client.display == nullptr) {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (name == nullptr || *name == '\0') {
+      std::fprintf(stderr, "%s: there is no Wayland compositor to draw on (WAYLAND_DISPLAY is not set)\n",
+                   options.program);
+    } else {
+      std::fprintf(stderr, "%s: cannot connect to the Wayland compositor \"%s\": %s\n", options.program, name,
+                   std::strerror(errno));
+    }
+    return 1;
+  }
+  client.registry = wl_display_get_registry(client.display);
+  wl_registry_add_listener(client.registry, &kRegistryListener, nullptr);
+  if (wl_display_roundtrip(client.display) < 0) {
+    ConnectionLost();
+  } else if (client.compositor == nullptr || client.shm == nullptr) {
+    Fail("the compositor offers no wl_compositor or no wl_shm, which this program needs");
+  } else if (client.layerShell == nullptr && client.wmBase == nullptr) {
+    Fail("the compositor offers neither the layer shell (zwlr_layer_shell_v1) nor xdg_wm_base to show a surface");
+  } else {
+    client.surfacesAllowed = true;
+    for (Output* output : client.outputs) CreateSurface(*output);
+    Run();
+  }
+  const int signal = EndSignal();
+  Disconnect();
+  if (signal != 0) EndBySignal(signal);
+  return client.ending == Ending::Failed ? 1 : 0;
+}
