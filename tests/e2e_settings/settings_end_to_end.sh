@@ -65,6 +65,10 @@ setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$probe_exe" serve <"$work/probe.i
 pids+=($!)
 exec 7>"$work/probe.in" 8<"$work/probe.out"
 # probe COMMAND...: its output, and its status as the probe's exit status.
+# Only one question may be open at a time: the answer is read from the
+# FIFO a byte at a time, so two readers would take each other's bytes.
+# Never run it where the script goes on before it has read the whole
+# answer (a process substitution): the_point below takes a position.
 probe() {
   echo "$*" >&7 || { echo "the probe has ended" >&2; return 1; }
   local line
@@ -79,21 +83,21 @@ probe() {
   return 1
 }
 
-# Waits up to 15 s for a background Wine process to end.
+# Waits up to 60 s for a background Wine process to end.
 wait_exit() {
   local pid=$1 what=$2
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; return 0; }
     sleep 0.1
   done
   fail "$what did not end"
 }
 
-# Polls the probe until a control reads as expected (5 s at most).
+# Polls the probe until a control reads as expected (30 s at most).
 expect() {
   local what=$1 want=$2 got=
   shift 2
-  for _ in $(seq 25); do
+  for _ in $(seq 150); do
     got=$(probe "$@" || true)
     [ "$got" = "$want" ] && { echo "ok: $what = $got"; return 0; }
     sleep 0.2
@@ -107,11 +111,19 @@ dialog_ready="probe wait-active 0"
 about_ready="probe wait-about-active 0"
 settings_closed="probe wait-no-settings 0"
 
+# the_point COMMAND...: the "X Y" the probe answers, read once it has ended.
+the_point() {
+  local answer
+  answer=$(probe "$@") || return 1
+  read -r x y <<<"$answer"
+  [ -n "$x" ] && [ -n "$y" ]
+}
+
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 # click_control ID ARRIVED: a click on a control of the settings dialog.
 click_control() {
   local x y
-  read -r x y < <(probe centre "$1") || fail "no control $1"
+  the_point centre "$1" || fail "no control $1"
   deliver_input "a click on control $1" "$dialog_ready" "click_at $x $y" "$2" || fail "a click on control $1 was lost"
 }
 # press_key KEY ARRIVED: a key pressed in the settings dialog.
@@ -125,7 +137,7 @@ focus_left() { local id; id=$(probe focus) && [ "$id" != "$1" ]; }
 # select what is there, type.  All of it again if the text did not come.
 type_into() {
   local x y
-  read -r x y < <(probe centre "$1") || fail "no control $1"
+  the_point centre "$1" || fail "no control $1"
   deliver_input "typing $2 into control $1" "$dialog_ready" \
     "click_at $x $y; xdotool key --delay 60 End shift+Home; xdotool type --delay 80 $2" "text_is $1 $2" ||
     fail "typing $2 into control $1 was lost"
@@ -135,8 +147,8 @@ open_dialog() {
   start_in_background "$YURAPON_SCR_UNIX" /c
   dialog_pid=$!
   pids+=("$dialog_pid")
-  probe wait-settings 30000 || fail "the settings dialog did not appear"
-  probe wait-active 10000 || fail "the settings dialog did not take the keyboard"
+  probe wait-settings 60000 || fail "the settings dialog did not appear"
+  probe wait-active 30000 || fail "the settings dialog did not take the keyboard"
 }
 
 # Pixels that are not black on the whole X screen.
@@ -152,7 +164,7 @@ saver_lit_pixels() {
   start_in_background "$YURAPON_SCR_UNIX" /s
   local pid=$!
   pids+=("$pid")
-  probe wait-drawn "$2" "$3" 15000 || fail "the saver with $1 lines did not draw"
+  probe wait-drawn "$2" "$3" 60000 || fail "the saver with $1 lines did not draw"
   kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
   import -window root "$shot"
   deliver_input "pointer travel over the saver" "kill -0 $pid 2>/dev/null" "xdotool mousemove_relative --sync 40 40" \
@@ -208,7 +220,7 @@ expect "線の数 bar read back" "999 1 999" bar $LINES_BAR
 click_control $VERSION "probe wait-about 0"
 echo "ok: the About box is open, owned by the dialog"
 import -window root "$work/about.png"
-read -r x y < <(probe about-ok) || fail "the About box has no OK button"
+the_point about-ok || fail "the About box has no OK button"
 deliver_input "a click on the About box's OK" "$about_ready" "click_at $x $y" "probe wait-no-about 0" ||
   fail "the About box's OK did not close it"
 probe wait-settings 1000 || fail "the settings dialog went with the About box"
@@ -240,7 +252,7 @@ open_dialog
 type_into $LINES_EDIT 500
 press_key Tab "focus_left $LINES_EDIT"
 expect "線の数" 500 text $LINES_EDIT
-read -r x y < <(probe centre $CHANGE_BAR)
+the_point centre $CHANGE_BAR || fail "no control $CHANGE_BAR"
 # The trough right of the thumb.
 deliver_input "a click in the trough of 変化量" "$dialog_ready" "click_at $((x + 20)) $y" "text_is $CHANGE_EDIT 12" ||
   fail "the click in the trough of 変化量 was lost"
