@@ -168,42 +168,49 @@ bool StartRun(PixelBuffer& buffer, const AxisLine& line, int64_t stepFrom, int64
 }
 
 // Writes the rest of the run, or (with `endRow`) the part above that row;
-// rows must grow along it.
+// rows must grow along it.  The run's fields are copied to locals first: a
+// pixel written through a uint32_t pointer could alias them, and the loop
+// would otherwise load and store them again at every pixel.
 void Advance(Run& run, uint32_t colour, int64_t endRow = INT64_MAX) {
   uint32_t* pixel = run.pixel;
   int32_t error = run.error;
   int64_t left = run.left;
+  int64_t row = run.row;
+  const int32_t errorStep = run.errorStep;
+  const int32_t errorWrap = run.errorWrap;
+  const std::ptrdiff_t majorStep = run.majorStep;
+  const std::ptrdiff_t minorStep = run.minorStep;
   if (run.rowsAreMajor) {
-    int64_t n = std::min(left, endRow - run.row);
-    run.row += n;
+    int64_t n = std::min(left, endRow - row);
+    row += n;
     left -= n;
     for (; n > 0; --n) {
       *pixel = colour;
-      pixel += run.majorStep;
-      error += run.errorStep;
-      if (error >= run.errorWrap) {
-        error -= run.errorWrap;
-        pixel += run.minorStep;
+      pixel += majorStep;
+      error += errorStep;
+      if (error >= errorWrap) {
+        error -= errorWrap;
+        pixel += minorStep;
       }
     }
-  } else {
-    int64_t row = run.row;
-    while (left > 0 && row < endRow) {
+  } else if (row < endRow) {
+    // The row changes only with a minor step, so it is tested only then.
+    while (left > 0) {
       *pixel = colour;
       --left;
-      pixel += run.majorStep;
-      error += run.errorStep;
-      if (error >= run.errorWrap) {
-        error -= run.errorWrap;
-        pixel += run.minorStep;
-        ++row;
+      pixel += majorStep;
+      error += errorStep;
+      if (error >= errorWrap) {
+        error -= errorWrap;
+        pixel += minorStep;
+        if (++row >= endRow) break;
       }
     }
-    run.row = row;
   }
   run.pixel = pixel;
   run.error = error;
   run.left = left;
+  run.row = row;
 }
 
 AxisLine AxesOf(const PixelBuffer& buffer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -224,6 +231,9 @@ DamageBox DrawNear(PixelBuffer& buffer, const AxisLine& line, uint32_t colour) {
 }
 
 bool Near(int64_t v) { return v > -kNear && v < kNear; }
+
+constexpr int32_t kPixelsPerCacheLine = 16;
+constexpr int64_t kPrefetchBytes = int64_t{16} << 20;
 
 }  // namespace
 
@@ -293,8 +303,20 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
   // Band by band, every line in its order: a band stays in the cache while
   // the lines that cross it are drawn there, and each pixel lies in one
   // band, so the picture is the one drawn line after line.
-  for (int64_t top = 0; top < buffer.height; top += bandRows) {
+  const int64_t damageTop = damage.Empty() ? buffer.height : damage.top;
+  const int64_t damageBottom = damage.Empty() ? 0 : damage.bottom;
+  const bool prefetch = int64_t{buffer.stride} * buffer.height * 4 > kPrefetchBytes;
+  for (int64_t top = damageTop - damageTop % bandRows; top < damageBottom; top += bandRows) {
     const int64_t bottom = std::min<int64_t>(top + bandRows, buffer.height);
+    // In a buffer too large to stay in the caches from one frame to the
+    // next, the next band's memory is asked for while this one is drawn, so
+    // that its drawing waits less for it; in a smaller one that is only
+    // work (as the frame-cost benchmark shows at 1920x1080).
+    const int64_t nextBottom = prefetch ? std::min<int64_t>(bottom + bandRows, damageBottom) : bottom;
+    for (int64_t y = bottom; y < nextBottom; ++y) {
+      const uint32_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
+      for (int32_t x = damage.left; x < damage.right; x += kPixelsPerCacheLine) __builtin_prefetch(row + x, 1);
+    }
     for (LineRuns::Entry& entry : runs.entries) {
       if (entry.run.left > 0 && entry.run.row < bottom) Advance(entry.run, entry.colour, bottom);
     }

@@ -38,6 +38,10 @@ int64_t DamageHistory::Record(const DamageBox& box) {
   return latest_;
 }
 
+void DamageHistory::Grow(const DamageBox& box) {
+  AddDamage(boxes_[static_cast<size_t>(latest_ % kKept)], box);
+}
+
 std::optional<DamageBox> DamageHistory::Since(int64_t frame) const {
   if (frame <= 0 || frame > latest_ || latest_ - frame > kKept) return std::nullopt;
   DamageBox box;

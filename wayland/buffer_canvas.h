@@ -42,6 +42,8 @@ class DamageHistory {
   // Frame `Latest() + 1` changed `box`; returns its number.
   int64_t Record(const DamageBox& box);
   int64_t Latest() const { return latest_; }
+  // The latest frame changed `box` too.
+  void Grow(const DamageBox& box);
   // What frames after `frame` up to the latest changed: empty when `frame`
   // is the latest; nothing when frames are missing from the history (or
   // `frame` is none, 0 or less), and the whole picture has to be copied.
@@ -84,6 +86,13 @@ class SurfaceFrames {
   // newest frame (the same size).  Returns what the frame changed from the
   // one before, which `target` now shows.
   DamageBox DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono);
+
+  // What the front end drew over the newest frame after the hack (the
+  // frame-rate overlay) changed `box` too, which a buffer further behind
+  // then gets copied.  What it draws has to cover the same box or more each
+  // frame after: a buffer one frame behind is caught up with the hack's
+  // segments alone.
+  void DrawnOver(const DamageBox& box) { history_.Grow(box); }
 
  private:
   // The segments of one frame, as the hack gives them.

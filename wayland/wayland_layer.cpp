@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "animation/frame_rate_overlay.h"
 #include "hack/saver_hack.h"
 #include "wayland/buffer_canvas.h"
 #include "wayland/end_signals.h"
@@ -181,19 +182,17 @@ void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
 void DrawFrame(Output& output, int64_t now) {
   ShmBuffer* buffer = FreeBuffer(output);
   if (buffer == nullptr) return;
-  const DamageBox damage = output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state,
-                                                     client.options->mono);
+  DamageBox damage = output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state, client.options->mono);
+  if (client.options->showFps) {
+    // As on X11: counted, then drawn over the frame once there are figures.
+    CountFrame(output.meter, now, ProcessCpuNow());
+    const DamageBox overlay = DrawFrameRateOverlay(buffer->state.pixels, output.meter.text);
+    output.pictures.DrawnOver(overlay);
+    AddDamage(damage, overlay);
+  }
   Present(output, buffer, damage);
   output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
   ++output.frames;
-  if (client.options->showFps) {
-    CountFrame(output.meter, now, ProcessCpuNow());
-    if (output.meter.frames == 0) {  // a second has passed: the count begins anew
-      std::string line = output.meter.text;
-      std::replace(line.begin(), line.end(), '\n', ' ');
-      std::fprintf(stderr, "%s: %s: %s\n", client.options->program, output.Label().c_str(), line.c_str());
-    }
-  }
 }
 
 // A configure of the surface's size in surface coordinates: a new start on

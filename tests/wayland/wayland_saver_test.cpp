@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/frame_rate_overlay.h"
 #include "animation/line_drawing.h"
 #include "compositor_session.h"
 #include "animation/monitor_layout.h"
@@ -299,20 +300,52 @@ TEST_F(WaylandSaverOnSway, ByItselfWhenOnlyWaylandDisplayIsSet) {
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
-TEST_F(WaylandSaverOnSway, FpsSaysEachOutputsFrameRateOnceASecond) {
-  Child saver = StartSaver({"--wayland", "--fps"});
-  std::string said;
-  const bool both = WaitUntil(
-      [&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(saver.err, buffer, sizeof buffer)) > 0) said.append(buffer, static_cast<size_t>(n));
-        return said.find("yurapon: HEADLESS-1: FPS: ") != std::string::npos &&
-               said.find("yurapon: HEADLESS-2: FPS: ") != std::string::npos;
-      },
-      kDeadline);
-  EXPECT_TRUE(both) << "waited for a frame rate of each output on standard error; said: " << said;
-  EXPECT_NE(said.find(" Load: "), std::string::npos) << said;
+// Whether the bottom left corner shows the frame-rate overlay's words, in
+// the core's font, white on black: "FPS: " above "Load: ".
+bool ShowsTheOverlay(const Image& image) {
+  if (image.width < 200 || image.height < 100) return false;
+  std::vector<uint32_t> memory(static_cast<size_t>(image.width) * image.height, 0x00123456u);
+  PixelBuffer reference{memory.data(), image.width, image.height, image.width};
+  const int32_t top = image.height - kOverlayMargin - 2 * kFontCellHeight;
+  const DamageBox words[] = {
+      DrawText(reference, kOverlayMargin, top, "FPS: ", XrgbPixel(255, 255, 255), XrgbPixel(0, 0, 0)),
+      DrawText(reference, kOverlayMargin, top + kFontCellHeight, "Load: ", XrgbPixel(255, 255, 255),
+               XrgbPixel(0, 0, 0))};
+  for (const DamageBox& box : words) {
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+      for (int32_t x = box.left; x < box.right; ++x) {
+        const size_t i = static_cast<size_t>(y) * image.width + x;
+        if ((image.pixels[i] & 0xffffffu) != (memory[i] & 0xffffffu)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(WaylandSaverOnSway, FpsShowsEachOutputsFrameRateInItsCornerAndNothingWithout) {
+  {
+    Child saver = StartSaver({"--wayland", "--fps"});
+    for (const char* output : {"HEADLESS-1", "HEADLESS-2"}) {
+      EXPECT_TRUE(WaitUntil([&] { return ShowsTheOverlay(session_.Screenshot(output)); }, kDeadline))
+          << "waited for the frame rate in the bottom left corner of " << output;
+    }
+    // The figures change (the load at least) and the ribbon goes on.
+    EXPECT_TRUE(KeepsDrawing("HEADLESS-1")) << "waited for frames with the overlay";
+    EXPECT_TRUE(ShowsTheOverlay(session_.Screenshot("HEADLESS-1")));
+    kill(saver.pid, SIGTERM);
+    std::string error;
+    EXPECT_EQ(WaitForExit(saver, kDeadline, &error), EndedBySignal(SIGTERM));
+    // As on X11, the figures are shown, not said.
+    EXPECT_EQ(error.find("FPS"), std::string::npos) << error;
+  }
+  Child saver = StartSaver({"--wayland"});
+  ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon without --fps";
+  // Over two seconds of frames, so that an overlay would have had its figures.
+  const double end = MonotonicSeconds() + 2;
+  EXPECT_TRUE(WaitUntil([&] { return MonotonicSeconds() > end && KeepsDrawing("HEADLESS-1"); }, kDeadline))
+      << "waited for frames for two seconds";
+  EXPECT_FALSE(ShowsTheOverlay(session_.Screenshot("HEADLESS-1")));
+  EXPECT_FALSE(ShowsTheOverlay(session_.Screenshot("HEADLESS-2")));
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hack/ribbon_hack.h"
+#include "animation/frame_rate_overlay.h"
 #include "wayland/buffer_canvas.h"
 #include "wayland/front_end_choice.h"
 #include "wayland/pointer_travel.h"
@@ -142,6 +143,24 @@ TEST(BufferCanvasDrawing, SegmentsInTheirColoursOrWhiteForMono) {
   }
 }
 
+// A hack that keeps to the top rows, far from the frame-rate overlay, so
+// that the overlay's corner shows the overlay alone.
+class TopRowsHack final : public SaverHack {
+ public:
+  void Start(int32_t, int32_t) override {}
+  void Reshape(int32_t, int32_t) override {}
+  void Repaint(SaverCanvas&) override {}
+  void Draw(SaverCanvas& canvas) override {
+    ++frame_;
+    const ColouredSegment segment{frame_ * 3 % 90, frame_ % 4, frame_ * 3 % 90 + 20, frame_ % 4,
+                                  {static_cast<uint8_t>(frame_ * 40), 200, 100}};
+    canvas.DrawSegments(&segment, 1);
+  }
+
+ private:
+  int32_t frame_ = 0;
+};
+
 // However the compositor hands buffers back, each frame drawn shows what
 // one buffer drawn on frame after frame would show.
 TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
@@ -159,29 +178,44 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
       {"one left out for longer than the history", {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 2, 0, 2}},
       {"two behind, then one", {0, 1, 2, 0, 2, 1, 0, 1}},
   };
-  for (const Row& row : rows) {
-    const std::unique_ptr<SaverHack> reference = MakeOutputRibbon(settings, 5, 0);
-    const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(settings, 5, 0);
-    reference->Start(kWidth, kHeight);
-    hack->Start(kWidth, kHeight);
-    std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
-    std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
-    std::vector<FrameBuffer> buffers(3);
-    for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
-    SurfaceFrames pictures;
-    pictures.Start(buffers[0]);
-    const FrameBuffer* latest = &buffers[0];
-    for (size_t f = 0; f < row.order.size(); ++f) {
-      BufferCanvas canvas(PixelBuffer{single.data(), kWidth, kHeight, kWidth}, false);
-      reference->Draw(canvas);
-      FrameBuffer& target = buffers[row.order[f]];
-      pictures.DrawNext(*hack, target, *latest, false);
-      latest = &target;
-      EXPECT_TRUE(memory[row.order[f]] == single) << row.what << ", frame " << f + 1;
+  // And with the frame-rate overlay drawn over each frame once it has
+  // figures, as --fps draws it: no figures for the first frames, then
+  // figures that change.
+  const auto make = [&](bool overlay) -> std::unique_ptr<SaverHack> {
+    if (overlay) return std::make_unique<TopRowsHack>();
+    return MakeOutputRibbon(settings, 5, 0);
+  };
+  for (const bool overlay : {false, true}) {
+    for (const Row& row : rows) {
+      const std::string what = std::string(row.what) + (overlay ? ", with the overlay" : "");
+      const std::unique_ptr<SaverHack> reference = make(overlay);
+      const std::unique_ptr<SaverHack> hack = make(overlay);
+      reference->Start(kWidth, kHeight);
+      hack->Start(kWidth, kHeight);
+      std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
+      std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
+      std::vector<FrameBuffer> buffers(3);
+      for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
+      SurfaceFrames pictures;
+      pictures.Start(buffers[0]);
+      const FrameBuffer* latest = &buffers[0];
+      for (size_t f = 0; f < row.order.size(); ++f) {
+        PixelBuffer singleBuffer{single.data(), kWidth, kHeight, kWidth};
+        BufferCanvas canvas(singleBuffer, false);
+        reference->Draw(canvas);
+        FrameBuffer& target = buffers[row.order[f]];
+        pictures.DrawNext(*hack, target, *latest, false);
+        if (overlay) {
+          const std::string text = f < 2 ? "" : "FPS: " + std::to_string(f * 7) + ".5\nLoad: 1.0%";
+          DrawFrameRateOverlay(singleBuffer, text);
+          pictures.DrawnOver(DrawFrameRateOverlay(target.pixels, text));
+        }
+        latest = &target;
+        EXPECT_TRUE(memory[row.order[f]] == single) << what << ", frame " << f + 1;
+      }
     }
   }
 }
-
 
 // One process runs a ribbon per output: frames of one must not change the
 // numbers the other draws.
