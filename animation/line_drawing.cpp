@@ -232,9 +232,6 @@ DamageBox DrawNear(PixelBuffer& buffer, const AxisLine& line, uint32_t colour) {
 
 bool Near(int64_t v) { return v > -kNear && v < kNear; }
 
-constexpr int32_t kPixelsPerCacheLine = 16;
-constexpr int64_t kPrefetchBytes = int64_t{16} << 20;
-
 }  // namespace
 
 void AddDamage(DamageBox& box, const DamageBox& other) {
@@ -305,18 +302,8 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
   // band, so the picture is the one drawn line after line.
   const int64_t damageTop = damage.Empty() ? buffer.height : damage.top;
   const int64_t damageBottom = damage.Empty() ? 0 : damage.bottom;
-  const bool prefetch = int64_t{buffer.stride} * buffer.height * 4 > kPrefetchBytes;
   for (int64_t top = damageTop - damageTop % bandRows; top < damageBottom; top += bandRows) {
     const int64_t bottom = std::min<int64_t>(top + bandRows, buffer.height);
-    // In a buffer too large to stay in the caches from one frame to the
-    // next, the next band's memory is asked for while this one is drawn, so
-    // that its drawing waits less for it; in a smaller one that is only
-    // work (as the frame-cost benchmark shows at 1920x1080).
-    const int64_t nextBottom = prefetch ? std::min<int64_t>(bottom + bandRows, damageBottom) : bottom;
-    for (int64_t y = bottom; y < nextBottom; ++y) {
-      const uint32_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
-      for (int32_t x = damage.left; x < damage.right; x += kPixelsPerCacheLine) __builtin_prefetch(row + x, 1);
-    }
     for (LineRuns::Entry& entry : runs.entries) {
       if (entry.run.left > 0 && entry.run.row < bottom) Advance(entry.run, entry.colour, bottom);
     }
