@@ -158,7 +158,9 @@ lit_pixels() {
 
 # Starts the saver, waits until it has drawn at least LIT pixels and gone on
 # through CHANGES more pictures, photographs the screen and ends it with the
-# mouse.
+# mouse; says the most lit pixels of up to ten photographs.  A photograph
+# can fall between a frame's erasing and its drawing, which with one line
+# leaves nothing lit, so one that shows nothing is taken again.
 saver_lit_pixels() {
   local shot=$work/saver-$1.png
   start_in_background "$YURAPON_SCR_UNIX" /s
@@ -166,11 +168,17 @@ saver_lit_pixels() {
   pids+=("$pid")
   probe wait-drawn "$2" "$3" 60000 || fail "the saver with $1 lines did not draw"
   kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
-  import -window root "$shot"
+  local most=0 lit grab=$work/grab-$1.png
+  for _ in $(seq 10); do
+    import -window root "$grab"
+    lit=$(lit_pixels "$grab")
+    [ "$lit" -gt "$most" ] && { most=$lit; mv "$grab" "$shot"; }
+    [ "$most" -gt 0 ] && break
+  done
   deliver_input "pointer travel over the saver" "kill -0 $pid 2>/dev/null" "xdotool mousemove_relative --sync 40 40" \
     "! kill -0 $pid 2>/dev/null" || fail "the saver did not end on pointer travel"
   wait_exit "$pid" "the saver"
-  lit_pixels "$shot"
+  echo "$most"
 }
 
 # The file as the profile functions write it, in code page 932; 複数画面
