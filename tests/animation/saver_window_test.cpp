@@ -10,6 +10,7 @@
 #include "settings/settings_store.h"
 #include "support/gdi_slots.h"
 #include "support/message_pump.h"
+#include "support/saver_frames.h"
 #include "support/segment_distance.h"
 #include "support/test_window.h"
 
@@ -47,23 +48,6 @@ class SaverWindow : public ::testing::Test {
     return saver_;
   }
 
-  // Lets the window's own timer run frames until the frame counter shows
-  // `frames` frames drawn.
-  bool RunFrames(int frames) {
-    const AnimationState& a = CurrentAnimation();
-    const int fineness = a.fineness;
-    int drawn = 0, last = a.frameCounter;
-    return PumpUntil(
-        [&] {
-          if (a.frameCounter != last) {
-            drawn += (a.frameCounter - last + fineness + 1) % (fineness + 1);
-            last = a.frameCounter;
-          }
-          return drawn >= frames;
-        },
-        60000);
-  }
-
   HWND host_ = nullptr;
   HWND saver_ = nullptr;
 };
@@ -86,7 +70,7 @@ TEST_F(SaverWindow, FillsThePreviewParentAndDrawsTheHeadInItsColour) {
 
   int checked = 0;
   for (int round = 0; round < 40 && checked < 10; ++round) {
-    ASSERT_TRUE(RunFrames(1 + round % 3));
+    ASSERT_TRUE(RunSaverFrames(1 + round % 3));
     const AnimationState& a = CurrentAnimation();
     const Segment head = Head(a);
     if (head.x1 >= 201 || head.y1 >= 151 || (head.x1 == head.x2 && head.y1 == head.y2)) continue;
@@ -104,7 +88,7 @@ TEST_F(SaverWindow, TheOldestPositionIsErasedToBlack) {
   ASSERT_NE(Start(160, 120), nullptr);
   int checked = 0;
   for (int round = 0; round < 100 && checked < 40; ++round) {
-    ASSERT_TRUE(RunFrames(1));
+    ASSERT_TRUE(RunSaverFrames(1));
     const AnimationState& a = CurrentAnimation();
     const Segment old = a.trail[0];
     const Segment head = Head(a);
@@ -170,7 +154,7 @@ TEST_F(SaverWindow, AFrameLeavesTheOwnDcWithThePenItHadBefore) {
 TEST_F(SaverWindow, DestroyingTheParentEndsTheAnimationAndPostsQuit) {
   StoreSettings(5, 100, 0, 0);
   ASSERT_NE(Start(80, 60), nullptr);
-  ASSERT_TRUE(RunFrames(5));
+  ASSERT_TRUE(RunSaverFrames(5));
   DestroyWindow(host_);
   host_ = nullptr;
   EXPECT_FALSE(IsWindow(saver_));

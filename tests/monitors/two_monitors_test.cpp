@@ -14,6 +14,7 @@
 #include "support/files.h"
 #include "support/input.h"
 #include "support/message_pump.h"
+#include "support/saver_frames.h"
 #include "support/saver_process.h"
 #include "support/screen_capture.h"
 #include "support/segment_distance.h"
@@ -124,28 +125,12 @@ class TwoMonitors : public ::testing::Test {
     return saver_;
   }
 
-  // Lets the window's own timer run until `frames` frames have been drawn.
-  static bool RunFrames(int frames) {
-    const AnimationState& a = CurrentAnimation();
-    const int fineness = a.fineness;
-    int drawn = 0, last = a.frameCounter;
-    return PumpUntil(
-        [&] {
-          if (a.frameCounter != last) {
-            drawn += (a.frameCounter - last + fineness + 1) % (fineness + 1);
-            last = a.frameCounter;
-          }
-          return drawn >= frames;
-        },
-        60000);
-  }
-
   // Pictures of the window after a full trail and then at intervals.
   LitCounts Watch(int pictures) {
     LitCounts counts;
-    EXPECT_TRUE(RunFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+    EXPECT_TRUE(RunSaverFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
     for (int i = 0; i < pictures; ++i) {
-      EXPECT_TRUE(RunFrames(37)) << "the saver's timer did not run its frames";
+      EXPECT_TRUE(RunSaverFrames(37)) << "the saver's timer did not run its frames";
       Count(CaptureClient(saver_), CurrentRibbons(), counts);
     }
     return counts;
@@ -220,7 +205,7 @@ TEST_F(TwoMonitors, TheMainMonitorOnlyLeavesTheOtherBlack) {
 TEST_F(TwoMonitors, ADisplayChangeStartsTheRibbonsAgainOverTheWholeScreen) {
   StoreMode(kRibbonPerMonitor);
   ASSERT_NE(StartSaver(), nullptr);
-  ASSERT_TRUE(RunFrames(100));
+  ASSERT_TRUE(RunSaverFrames(100));
   // As if the virtual screen had been smaller until now.
   SetWindowPos(saver_, HWND_TOPMOST, 0, 0, 1000, 500, SWP_NOACTIVATE);
   SendMessageW(saver_, WM_DISPLAYCHANGE, 24, MAKELPARAM(2304, 1024));
@@ -254,7 +239,7 @@ TEST_F(TwoMonitors, ThePreviewDrawsOneRibbonWhateverTheMode) {
   ASSERT_EQ(CurrentRibbons().size(), 1u);
   EXPECT_TRUE(SameArea(CurrentRibbons()[0].area, RECT{0, 0, 600, 400}));
   EXPECT_EQ(CurrentAnimation().centreX, 300);
-  EXPECT_TRUE(RunFrames(10));
+  EXPECT_TRUE(RunSaverFrames(10));
 }
 
 // The built saver, as Windows starts it: one window over both monitors, a
