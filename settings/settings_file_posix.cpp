@@ -69,7 +69,10 @@ Settings ReadSettingsFile(const std::string& path) {
   try {
     std::string bytes;
     switch (ReadRegularFile(path, bytes, why)) {
-      case Outcome::Read: return ReadSettingsText(bytes);
+      case Outcome::Read:
+        if (DetectTextEncoding(bytes) != TextEncoding::Undetermined) return ReadSettingsText(bytes);
+        why = "its encoding cannot be told: it is neither code page 932 nor UTF-8 and has no byte order mark";
+        break;
       case Outcome::Missing: return Settings{};
       case Outcome::Refused: break;
     }
