@@ -69,16 +69,12 @@ HWND hScrollBars[kNumericCount] = {};
 // A file that is there but could not be read shows the defaults; OK then
 // stores only what the user changed from them, over what the file holds.
 bool fileUnreadableAtOpen = false;
+StoreResult unreadableAtOpen;
 Settings shownAtOpen;
 
 // Posted when the dialog opens on a file it could not read, so that the
 // message comes once the dialog is on the screen behind it.
 constexpr UINT kTellFileUnreadable = WM_APP + 1;
-
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 void Tell(HWND dialog, const std::wstring& text) {
   MessageBoxW(dialog, text.c_str(), kStoreMessageCaption, MB_OK | MB_ICONWARNING);
@@ -91,7 +87,7 @@ void SetBox(HWND dialog, const NumericControls& controls) {
 
 void OnInitDialog(HWND dialog) {
   for (int i = 0; i < kNumericCount; ++i) hScrollBars[i] = GetDlgItem(dialog, kNumeric[i].barId);
-  fileUnreadableAtOpen = ReadSettings() == SettingsFileRead::Unreadable;
+  fileUnreadableAtOpen = ReadSettings(unreadableAtOpen) == SettingsFileRead::Unreadable;
   pendingSettings = settings;
   shownAtOpen = settings;
   if (fileUnreadableAtOpen) PostMessageW(dialog, kTellFileUnreadable, 0, 0);
@@ -158,10 +154,10 @@ void OnOk(HWND dialog) {
   const Settings before = settings;
   Settings stored = pendingSettings;
   if (fileUnreadableAtOpen) {
-    if (ReadSettings() == SettingsFileRead::Unreadable) {
+    StoreResult why;
+    if (ReadSettings(why) == SettingsFileRead::Unreadable) {
       settings = before;
-      Tell(dialog, StoreFailureMessage({IsFolder(SettingsReadPath()) ? StoreStep::IsFolder : StoreStep::Read, 0},
-                                       SettingsReadPath()));
+      Tell(dialog, StoreFailureMessage(why, SettingsReadPath()));
       return;
     }
     stored = settings;
@@ -228,7 +224,7 @@ INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wP
       // The dialog manager shows a dialog only once its queue is empty.
       ShowWindow(dialog, SW_SHOW);
       UpdateWindow(dialog);
-      Tell(dialog, UnreadableAtOpenMessage(SettingsReadPath(), IsFolder(SettingsReadPath())));
+      Tell(dialog, UnreadableAtOpenMessage(unreadableAtOpen, SettingsReadPath()));
       return TRUE;
     default:
       return FALSE;

@@ -35,6 +35,11 @@ std::wstring UserDirectory() {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // What a read of the file found, and what a replacement must keep of it.
 struct FileFacts {
   SettingsFileRead read = SettingsFileRead::Missing;
@@ -175,25 +180,37 @@ std::wstring SettingsReadPath() {
   return FileExists(user) ? user : WindowsDirectoryPath();
 }
 
-SettingsFileRead ReadSettings() {
+SettingsFileRead ReadSettings(StoreResult& why) {
   std::string bytes;
-  const FileFacts facts = ReadFileBytes(SettingsReadPath(), bytes);
+  const std::wstring path = SettingsReadPath();
+  FileFacts facts = ReadFileBytes(path, bytes);
+  why = {};
+  if (facts.read == SettingsFileRead::Read && DetectTextEncoding(bytes) == TextEncoding::Undetermined) {
+    facts.read = SettingsFileRead::Unreadable;
+    why = {StoreStep::Encoding, 0};
+  } else if (facts.read == SettingsFileRead::Unreadable) {
+    why = {IsFolder(path) ? StoreStep::IsFolder : StoreStep::Read, facts.error};
+  }
   if (facts.read != SettingsFileRead::Read) bytes.clear();
   settings = ReadSettingsText(bytes);
   return facts.read;
+}
+
+SettingsFileRead ReadSettings() {
+  StoreResult why;
+  return ReadSettings(why);
 }
 
 StoreResult WriteSettings() {
   const std::wstring path = SettingsWritePath();
   const std::wstring directory = path.substr(0, path.find_last_of(L'\\'));
   CreateDirectoryW(directory.c_str(), nullptr);
-  const DWORD standing = GetFileAttributesW(path.c_str());
-  if (standing != INVALID_FILE_ATTRIBUTES && (standing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {StoreStep::IsFolder, 0};
-  }
+  if (IsFolder(path)) return {StoreStep::IsFolder, 0};
   std::string old;
   const FileFacts facts = ReadFileBytes(path, old);
   if (facts.read == SettingsFileRead::Unreadable) return {StoreStep::Read, facts.error};
+  // A section in a guessed encoding would make a file of two.
+  if (DetectTextEncoding(old) == TextEncoding::Undetermined) return {StoreStep::Encoding, 0};
   const std::string updated = WriteSettingsText(old, settings);
   // As with the profile functions, a file that already holds the values
   // is not written again.
