@@ -143,3 +143,20 @@ TEST_F(SettingsStore, AFileTooLargeToReadIsNeitherReadNorReplaced) {
   EXPECT_TRUE(ReadBytes(SettingsWritePath()) == large) << "the file was changed";
   EXPECT_FALSE(Exists(SettingsWritePath() + L".new"));
 }
+
+TEST_F(SettingsStore, AUtf8FileWithAStrayByteKeepsOneSectionInUtf8) {
+  // An editor's UTF-8 file with a Latin-1 byte in another section.
+  const std::string before = "[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=5\r\n";
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
+  EXPECT_EQ(ReadSettings(), SettingsFileRead::Read);
+  EXPECT_EQ(settings.lineCount, 5);
+  settings.lineCount = 77;
+  EXPECT_TRUE(WriteSettings().stored());
+  const std::string after = ReadBytes(SettingsWritePath());
+  EXPECT_EQ(after.find("[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=77\r\n"), 0u) << after;
+  EXPECT_EQ(after.find(kSectionCp932), std::string::npos) << "a second section in code page 932";
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings.lineCount, 77);
+}
