@@ -163,6 +163,33 @@ StoreResult ReplaceFileBytes(const std::wstring& path, const std::string& bytes,
   return result;
 }
 
+// A link whose target is gone reads as no file, yet its name is taken:
+// Windows shows the link's own attributes, and Wine, which shows nothing,
+// refuses to make a new file of that name.  The probe made where there is
+// no link goes when it is closed.
+bool IsDanglingLink(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+// Makes the file a dangling link names, empty, so that the store can write
+// through the link as it does for a link whose target is there.
+bool MakeTargetOfDanglingLink(const std::wstring& path) {
+  if (!IsDanglingLink(path)) return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 SettingsStoreSteps SystemStoreSteps() { return {CreateFileW, WriteFile, FlushFileBuffers, MoveFileExW}; }
@@ -207,7 +234,8 @@ StoreResult WriteSettings() {
   CreateDirectoryW(directory.c_str(), nullptr);
   if (IsFolder(path)) return {StoreStep::IsFolder, 0};
   std::string old;
-  const FileFacts facts = ReadFileBytes(path, old);
+  FileFacts facts = ReadFileBytes(path, old);
+  if (facts.read == SettingsFileRead::Missing && MakeTargetOfDanglingLink(path)) facts = ReadFileBytes(path, old);
   if (facts.read == SettingsFileRead::Unreadable) return {StoreStep::Read, facts.error};
   // A section in a guessed encoding would make a file of two.
   if (DetectTextEncoding(old) == TextEncoding::Undetermined) return {StoreStep::Encoding, 0};

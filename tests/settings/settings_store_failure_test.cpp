@@ -361,6 +361,24 @@ TEST_F(SettingsStoreFailure, ALinkIsWrittenThroughToItsTarget) {
   EXPECT_TRUE(RemoveSymbolicLink(SettingsWritePath())) << "the link would not go";
 }
 
+TEST_F(SettingsStoreFailure, ADanglingLinkIsWrittenThroughToTheFileItNames) {
+  target_ = DirectoryOf(DirectoryOf(SettingsWritePath())) + L"\\yurapon-dangling-target.ini";
+  ASSERT_TRUE(WriteBytes(target_, kOld));
+  ASSERT_TRUE(MakeSymbolicLink(SettingsWritePath(), L"yurapon-dangling-target.ini")) << "no symbolic link could be made";
+  ASSERT_TRUE(DeleteFileW(target_.c_str())) << GetLastError();
+  ASSERT_FALSE(Exists(target_)) << "the link's target is still there";
+  ASSERT_EQ(ReadSettings(), SettingsFileRead::Missing) << "the link does not dangle";
+  settings = kNew;
+  EXPECT_TRUE(WriteSettings().stored());
+  ASSERT_TRUE(Exists(target_)) << "the link was replaced by a file of its own";
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings, kNew);
+  EXPECT_EQ(ReadBytes(target_), ReadBytes(SettingsWritePath()));
+  EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
+  EXPECT_TRUE(RemoveSymbolicLink(SettingsWritePath())) << "the link would not go";
+}
+
 TEST_F(SettingsStoreFailure, AHardLinkedFileIsReplacedWholeAndTheOtherNameKeepsTheOldFile) {
   // Replacing the file in one step cannot keep a hard link; writing in
   // place could leave a torn file.  The link goes, and both files are whole.
