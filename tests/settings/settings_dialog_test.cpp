@@ -112,6 +112,41 @@ TEST_F(SettingsDialog, StoredValuesOutsideTheRangesAreShownAndKeptUntilTouched) 
   EXPECT_EQ(StoredFile(), FileWith(-7, 5000, 7, 2, 65));
 }
 
+TEST_F(SettingsDialog, ValuesTheUserDidNotTouchKeepTheirTextOnOk) {
+  // Each file's one odd line is shown as the saver reads it, and stays as
+  // it is written when OK stores a change to another setting.
+  struct Row {
+    const char* line;   // in UTF-8, turned into code page 932
+    int shownId;        // the control that shows it
+    const wchar_t* shownText;  // what a box shows; nullptr for a button, checked
+  };
+  const Row rows[] = {
+      {"複数画面=999999999999", IDC_MONITORS_SPAN, nullptr},
+      {"複数画面=たくさん", IDC_MONITORS_SPAN, nullptr},
+      {"線の数=99999999999", IDC_LINE_COUNT_EDIT, L"1215752191"},
+      {"細かさ=0x10", IDC_FINENESS_EDIT, L"16"},
+      {"変化量= 012 ", IDC_CHANGE_AMOUNT_EDIT, L"12"},
+  };
+  for (const Row& row : rows) {
+    const std::string before = Cp932(std::string("[ゆらぽん]\r\n") + row.line + "\r\n先頭色=1\r\n");
+    StoreFile(before);
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << row.line;
+    if (row.shownText != nullptr) {
+      EXPECT_EQ(ControlText(dialog, row.shownId), row.shownText) << row.line;
+    } else {
+      EXPECT_TRUE(IsChecked(dialog, row.shownId)) << row.line;
+    }
+    ClickButton(dialog, IDC_DRIFT_OFF);
+    ClickButton(dialog, IDOK);
+    ASSERT_TRUE(run.WaitForEnd()) << row.line;
+    const std::string after = StoredFile();
+    EXPECT_EQ(after.find(Cp932(std::string("[ゆらぽん]\r\n") + row.line + "\r\n先頭色=0\r\n")), 0u)
+        << row.line << ": " << after;
+  }
+}
+
 TEST_F(SettingsDialog, ARadioButtonClickReplacesAStoredMode) {
   struct Row {
     int click;
