@@ -18,7 +18,7 @@ int32_t ComponentValue(const Segment& segment, int32_t which) {
 }
 
 void Fade(AnimationState& state) {
-  const int32_t n = state.lineCount;
+  const int32_t n = state.settings.lineCount;
   const Segment& head = state.trail[n];
   for (int32_t k = 0; k < n; ++k) {
     Segment& s = state.trail[k];
@@ -52,16 +52,16 @@ void ColourStep(AnimationState& state, int32_t from, int32_t to) {
   target.red = source.red;
   target.green = source.green;
   target.blue = source.blue;
-  Component(target, which) = stepped + RandomSign(state, stepped) * state.changeAmount;
+  Component(target, which) = stepped + RandomSign(state, stepped) * state.settings.changeAmount;
 }
 
 void InitTrailColours(AnimationState& state) {
-  const int32_t n = state.lineCount;
+  const int32_t n = state.settings.lineCount;
   Segment& head = state.trail[n];
   head.red = 128 + RibbonRandom(state) % 128;
   head.green = 128 + RibbonRandom(state) % 128;
   head.blue = 128 + RibbonRandom(state) % 128;
-  if (state.tailColourMode == kFadeMode) {
+  if (state.settings.tailColourMode == kFadeMode) {
     Fade(state);
     return;
   }
@@ -72,14 +72,14 @@ void InitTrailColours(AnimationState& state) {
 }
 
 void DriftColours(AnimationState& state) {
-  const int32_t n = state.lineCount;
-  if (state.tailColourMode == kFadeMode) {
+  const int32_t n = state.settings.lineCount;
+  if (state.settings.tailColourMode == kFadeMode) {
     ColourStep(state, n, n);
     Fade(state);
-  } else if (state.tailColourMode == kRandomWalkMode) {
+  } else if (state.settings.tailColourMode == kRandomWalkMode) {
     const int32_t which = RibbonRandom(state) % 3;
     const int32_t sign = RandomSign(state, ComponentValue(state.trail[n], which));
-    const int32_t shift = (sign * (RibbonRandom(state) % state.changeAmount)) / 2;
+    const int32_t shift = (sign * (RibbonRandom(state) % state.settings.changeAmount)) / 2;
     for (int32_t k = n; k >= 1; --k) Component(state.trail[k], which) += shift;
     Blacken(state.trail[0]);
   }

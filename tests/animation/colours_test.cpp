@@ -203,9 +203,9 @@ TEST(ColourDrift, RandomWalkTakesEachStepsDirectionFromTheHead) {
   };
   for (const Row& row : rows) {
     AnimationState state;
-    state.lineCount = 3;
-    state.tailColourMode = 1;
-    state.changeAmount = 64;
+    state.settings.lineCount = 3;
+    state.settings.tailColourMode = 1;
+    state.settings.changeAmount = 64;
     const int32_t olderBlue = row.headBlue <= 35 ? 250 : 0;
     const int32_t olderGreen = row.headGreen <= 225 ? 250 : 0;
     state.trail = {{0, 0, 0, 0, 0, 0, 0},

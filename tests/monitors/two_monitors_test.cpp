@@ -128,7 +128,7 @@ class TwoMonitors : public ::testing::Test {
   // Pictures of the window after a full trail and then at intervals.
   LitCounts Watch(int pictures) {
     LitCounts counts;
-    EXPECT_TRUE(RunSaverFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+    EXPECT_TRUE(RunSaverFrames(CurrentAnimation().settings.lineCount + 1)) << "the saver's timer did not run its frames";
     for (int i = 0; i < pictures; ++i) {
       EXPECT_TRUE(RunSaverFrames(37)) << "the saver's timer did not run its frames";
       Count(CaptureClient(saver_), CurrentRibbons(), counts);

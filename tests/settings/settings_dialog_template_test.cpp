@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -199,7 +201,7 @@ TEST_F(SettingsDialog, EveryLabelIsWholeInItsRectangle) {
 }
 
 // Each row of the settings table has the controls the dialog binds to it, of
-// the kinds it needs: a number an edit box and a bar, a mode one radio
+// the kinds it needs: a number an edit box and a bar or up-down, a mode one radio
 // button per value, in one group of their own.
 TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
   const DialogTemplate dialog = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
@@ -214,13 +216,21 @@ TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
     const SettingControls controls = ControlsOf(row);
     const std::string what = row.keyUtf8;
     if (IsNumber(row)) {
-      const int edit = indexOf(controls.firstId), bar = indexOf(controls.lastId);
+      const int edit = indexOf(controls.firstId), stepper = indexOf(controls.lastId);
       ASSERT_GE(edit, 0) << what << ": no edit box " << controls.firstId;
-      ASSERT_GE(bar, 0) << what << ": no bar " << controls.lastId;
+      ASSERT_GE(stepper, 0) << what << ": no bar or up-down " << controls.lastId;
       EXPECT_EQ(dialog.items[edit].windowClass, L"#129") << what << ": an edit box";
       EXPECT_NE(dialog.items[edit].style & WS_TABSTOP, 0u) << what;
-      EXPECT_EQ(dialog.items[bar].windowClass, L"#132") << what << ": a scroll bar";
-      EXPECT_EQ(dialog.items[bar].style & SBS_VERT, 0u) << what << ": horizontal";
+      if (HasScrollBar(controls)) {
+        EXPECT_EQ(dialog.items[stepper].windowClass, L"#132") << what << ": a scroll bar";
+        EXPECT_EQ(dialog.items[stepper].style & SBS_VERT, 0u) << what << ": horizontal";
+      } else {
+        // The box is its buddy: the control just before it in the template.
+        EXPECT_EQ(dialog.items[stepper].windowClass, L"msctls_updown32") << what << ": an up-down control";
+        EXPECT_EQ(stepper, edit + 1) << what << ": the up-down follows its box";
+        EXPECT_NE(dialog.items[stepper].style & UDS_AUTOBUDDY, 0u) << what;
+        EXPECT_EQ(dialog.items[stepper].style & UDS_SETBUDDYINT, 0u) << what << ": the dialog writes the box";
+      }
       continue;
     }
     const int first = indexOf(controls.firstId);

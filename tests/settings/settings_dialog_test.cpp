@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -71,13 +73,21 @@ TEST_F(SettingsDialog, NoFileShowsTheDefaultsAndOkWritesAllFiveKeys) {
   // Every setting of the table: a number's box and bar, a mode's buttons.
   for (const SettingDescription& row : kSettingTable) {
     const SettingControls controls = ControlsOf(row);
-    if (IsNumber(row)) {
+    if (IsNumber(row) && HasScrollBar(controls)) {
       EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
       const SCROLLINFO info = ScrollBarState(dialog, controls.lastId);
       EXPECT_EQ(info.nMin, row.minimum) << row.keyUtf8;
       EXPECT_EQ(info.nMax, row.maximum) << row.keyUtf8;
       EXPECT_EQ(info.nPage, 1u) << row.keyUtf8;
       EXPECT_EQ(info.nPos, row.defaultValue) << row.keyUtf8;
+    } else if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+      HWND upDown = GetDlgItem(dialog, controls.lastId);
+      int minimum = 0, maximum = 0;
+      SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&minimum), reinterpret_cast<LPARAM>(&maximum));
+      EXPECT_EQ(minimum, row.minimum) << row.keyUtf8;
+      EXPECT_EQ(maximum, row.maximum) << row.keyUtf8;
+      EXPECT_EQ(static_cast<int>(SendMessageW(upDown, UDM_GETPOS32, 0, 0)), row.defaultValue) << row.keyUtf8;
     } else {
       for (int id = controls.firstId; id <= controls.lastId; ++id) {
         EXPECT_EQ(IsChecked(dialog, id), id - controls.firstId + row.minimum == row.defaultValue)
