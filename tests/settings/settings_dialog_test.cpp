@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -275,6 +276,30 @@ TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheBoxAndItsReleaseChangesNothing)
   ClickButton(dialog, IDOK);
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(StoredFile(), FileWith(322, 900, 1, 1, 64));
+}
+
+TEST_F(SettingsDialog, AScrollMessageFromAControlNotOursMovesNothing) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::wstring> before;
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) before.push_back(ControlText(dialog, ControlsOf(row).firstId));
+  }
+  // A bar's notification from a window that is no bar of the dialog, and
+  // from none at all (as a window's own scroll bar sends it).
+  for (HWND from : {GetDlgItem(dialog, IDOK), HWND{nullptr}}) {
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), reinterpret_cast<LPARAM>(from));
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), reinterpret_cast<LPARAM>(from));
+  }
+  size_t i = 0;
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, ControlsOf(row).firstId), before[i++]) << row.keyUtf8;
+    }
+  }
+  ClickButton(dialog, IDCANCEL);
+  EXPECT_TRUE(run.WaitForEnd());
 }
 
 TEST_F(SettingsDialog, ATroughClickOnFinenessMovesByAPageAndTheEndsClamp) {
