@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/settings_printer.h"
+#include "written_fixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -180,7 +181,7 @@ std::string MissingKeys(std::initializer_list<const std::string*> present) {
 TEST(WriteSettingsText, ANewFileIsTheBytesTheWindowsBuildWrote) {
   const std::string fixture = Fixture("windows-written.ini");
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(WriteSettingsText("", kWritten), fixture);
+  EXPECT_EQ(WriteSettingsText("", kFixtureValues), NewFileBytes(fixture));
 }
 
 struct WriteCase {

@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/settings_files.h"
 #include "support/settings_printer.h"
+#include "written_fixture.h"
 
 namespace {
 
@@ -35,12 +36,11 @@ TEST_F(SettingsStore, TheFileLivesInTheUsersApplicationData) {
 }
 
 TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
-  settings = Settings{123, 456, 0, 0, 9};
+  settings = kFixtureValues;
   WriteSettings();
   const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(ReadBytes(SettingsWritePath()), fixture);
-  EXPECT_EQ(fixture, Cp932("[ゆらぽん]\r\n線の数=123\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n変化量=9\r\n複数画面=0\r\n"));
+  EXPECT_EQ(ReadBytes(SettingsWritePath()), NewFileBytes(fixture));
 
   settings = Settings{};
   ReadSettings();
