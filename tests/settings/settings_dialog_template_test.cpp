@@ -294,7 +294,9 @@ TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
         EXPECT_EQ(dialog.items[stepper].style & SBS_VERT, 0u) << what << ": horizontal";
       } else {
         // The box is its buddy: the control just before it in the template.
-        EXPECT_EQ(dialog.items[stepper].windowClass, L"msctls_updown32") << what << ": an up-down control";
+        // Class names are compared without regard to case; the resource
+        // compiler writes this one in capitals.
+        EXPECT_EQ(_wcsicmp(dialog.items[stepper].windowClass.c_str(), UPDOWN_CLASSW), 0) << what << ": an up-down control";
         EXPECT_EQ(stepper, edit + 1) << what << ": the up-down follows its box";
         EXPECT_NE(dialog.items[stepper].style & UDS_AUTOBUDDY, 0u) << what;
         EXPECT_EQ(dialog.items[stepper].style & UDS_SETBUDDYINT, 0u) << what << ": the dialog writes the box";
