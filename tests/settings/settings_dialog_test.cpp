@@ -278,6 +278,37 @@ TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheBoxAndItsReleaseChangesNothing)
   EXPECT_EQ(StoredFile(), FileWith(322, 900, 1, 1, 64));
 }
 
+TEST_F(SettingsDialog, EveryNumbersStepperStepsItsBoxByOneAndOkStoresIt) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  Settings expected;
+  for (const SettingDescription& row : kSettingTable) {
+    if (!IsNumber(row)) continue;
+    const SettingControls controls = ControlsOf(row);
+    ASSERT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+    HWND stepper = GetDlgItem(dialog, controls.lastId);
+    if (HasScrollBar(controls)) {
+      // What the bar sends for a click on its right arrow.
+      ScrollBarNotify(dialog, controls.lastId, SB_LINERIGHT);
+    } else {
+      // A click on the upper arrow, as the control takes it: it steps once
+      // on the press and stops on the release.
+      RECT r;
+      GetClientRect(stepper, &r);
+      const LPARAM upper = MAKELPARAM(r.right / 2, r.bottom / 4);
+      SendMessageW(stepper, WM_LBUTTONDOWN, MK_LBUTTON, upper);
+      SendMessageW(stepper, WM_LBUTTONUP, 0, upper);
+      EXPECT_EQ(static_cast<int>(SendMessageW(stepper, UDM_GETPOS32, 0, 0)), row.defaultValue + 1) << row.keyUtf8;
+    }
+    EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue + 1)) << row.keyUtf8;
+    expected.*row.field = row.defaultValue + 1;
+  }
+  ClickButton(dialog, IDOK);
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(StoredFile(), FileWith(expected));
+}
+
 TEST_F(SettingsDialog, AScrollMessageFromAControlNotOursMovesNothing) {
   ModalDialogRun run(RunSettingsDialog);
   HWND dialog = WaitForSettingsDialog(run);
