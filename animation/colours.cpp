@@ -89,8 +89,3 @@ ClampedColour ClampColour(int32_t red, int32_t green, int32_t blue) {
   return {static_cast<uint8_t>(Clamp255(red)), static_cast<uint8_t>(Clamp255(green)),
           static_cast<uint8_t>(Clamp255(blue))};
 }
-
-uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue) {
-  const ClampedColour c = ClampColour(red, green, blue);
-  return static_cast<uint32_t>(c.red) | (static_cast<uint32_t>(c.green) << 8) | (static_cast<uint32_t>(c.blue) << 16);
-}

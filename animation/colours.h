@@ -23,9 +23,6 @@ struct ClampedColour {
 };
 ClampedColour ClampColour(int32_t red, int32_t green, int32_t blue);
 
-// The same packed as a Windows COLORREF, 0x00BBGGRR.
-uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue);
-
 // tailColourMode values.
 constexpr int32_t kFadeMode = 0;
 constexpr int32_t kRandomWalkMode = 1;
