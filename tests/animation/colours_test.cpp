@@ -190,10 +190,8 @@ TEST(ColourDrift, RandomWalkTakesEachStepsDirectionFromTheHead) {
       {0, 255, +31, -22},   {-5, 300, +31, -22}, {300, -4, -31, +22},
   };
   for (const Row& row : rows) {
-    AnimationState state;
-    state.lineCount = 3;
-    state.tailColourMode = 1;
-    state.changeAmount = 64;
+    std::vector<Segment> trail;
+    const TrailColours state{trail, 3, 1, 64, nullptr};  // the random walk, from the process-wide sequence
     const int32_t olderBlue = row.headBlue <= 35 ? 250 : 0;
     const int32_t olderGreen = row.headGreen <= 225 ? 250 : 0;
     state.trail = {{0, 0, 0, 0, 0, 0, 0},
