@@ -1,7 +1,6 @@
 #include "animation/colours.h"
 
 #include "animation/random.h"
-#include "animation/ribbon.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ int32_t ComponentValue(const Segment& segment, int32_t which) {
   return which == 0 ? segment.red : (which == 1 ? segment.green : segment.blue);
 }
 
-void Fade(AnimationState& state) {
-  const int32_t n = state.settings.lineCount;
+void Fade(const TrailColours& state) {
+  const int32_t n = state.lineCount;
   const Segment& head = state.trail[n];
   for (int32_t k = 0; k < n; ++k) {
     Segment& s = state.trail[k];
@@ -32,6 +31,10 @@ void Blacken(Segment& segment) { segment.red = segment.green = segment.blue = 0;
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+int32_t RibbonRandom(const TrailColours& state) {
+  return state.ownRandom != nullptr ? RandomNext(*state.ownRandom) : RandomNext();
+}
+
 }  // namespace
 
 int32_t RandomSign(int32_t value) {
@@ -39,12 +42,12 @@ int32_t RandomSign(int32_t value) {
   return value <= r ? 1 : -1;
 }
 
-int32_t RandomSign(AnimationState& state, int32_t value) {
+int32_t RandomSign(const TrailColours& state, int32_t value) {
   const int32_t r = RibbonRandom(state) % 256;
   return value <= r ? 1 : -1;
 }
 
-void ColourStep(AnimationState& state, int32_t from, int32_t to) {
+void ColourStep(const TrailColours& state, int32_t from, int32_t to) {
   const int32_t which = RibbonRandom(state) % 3;
   const Segment source = state.trail[from];
   Segment& target = state.trail[to];
@@ -52,16 +55,16 @@ void ColourStep(AnimationState& state, int32_t from, int32_t to) {
   target.red = source.red;
   target.green = source.green;
   target.blue = source.blue;
-  Component(target, which) = stepped + RandomSign(state, stepped) * state.settings.changeAmount;
+  Component(target, which) = stepped + RandomSign(state, stepped) * state.changeAmount;
 }
 
-void InitTrailColours(AnimationState& state) {
-  const int32_t n = state.settings.lineCount;
+void InitTrailColours(const TrailColours& state) {
+  const int32_t n = state.lineCount;
   Segment& head = state.trail[n];
   head.red = 128 + RibbonRandom(state) % 128;
   head.green = 128 + RibbonRandom(state) % 128;
   head.blue = 128 + RibbonRandom(state) % 128;
-  if (state.settings.tailColourMode == kFadeMode) {
+  if (state.tailColourMode == kFadeMode) {
     Fade(state);
     return;
   }
@@ -71,15 +74,15 @@ void InitTrailColours(AnimationState& state) {
   Blacken(state.trail[0]);
 }
 
-void DriftColours(AnimationState& state) {
-  const int32_t n = state.settings.lineCount;
-  if (state.settings.tailColourMode == kFadeMode) {
+void DriftColours(const TrailColours& state) {
+  const int32_t n = state.lineCount;
+  if (state.tailColourMode == kFadeMode) {
     ColourStep(state, n, n);
     Fade(state);
-  } else if (state.settings.tailColourMode == kRandomWalkMode) {
+  } else if (state.tailColourMode == kRandomWalkMode) {
     const int32_t which = RibbonRandom(state) % 3;
     const int32_t sign = RandomSign(state, ComponentValue(state.trail[n], which));
-    const int32_t shift = (sign * (RibbonRandom(state) % state.settings.changeAmount)) / 2;
+    const int32_t shift = (sign * (RibbonRandom(state) % state.changeAmount)) / 2;
     for (int32_t k = n; k >= 1; --k) Component(state.trail[k], which) += shift;
     Blacken(state.trail[0]);
   }
@@ -88,9 +91,4 @@ void DriftColours(AnimationState& state) {
 ClampedColour ClampColour(int32_t red, int32_t green, int32_t blue) {
   return {static_cast<uint8_t>(Clamp255(red)), static_cast<uint8_t>(Clamp255(green)),
           static_cast<uint8_t>(Clamp255(blue))};
-}
-
-uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue) {
-  const ClampedColour c = ClampColour(red, green, blue);
-  return static_cast<uint32_t>(c.red) | (static_cast<uint32_t>(c.green) << 8) | (static_cast<uint32_t>(c.blue) << 16);
 }

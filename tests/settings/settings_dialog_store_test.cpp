@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/message_pump.h"
 #include "support/settings_files.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ std::string FileOf(int lineCount, int fineness, int drift, int tail, int change)
 
 const std::string kStored = FileOf(321, 2345, 0, 0, 17);
 
-std::string Utf16WithoutMark(const std::u16string& text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xff);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 // The text of a message box: its static control has the id 0xFFFF.
 std::wstring MessageText(HWND box) {
@@ -52,22 +45,6 @@ void CloseMessage(HWND box) {
 
 // Posted: the click opens a message box and returns only when it closes.
 void PostOk(HWND dialog) { PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }
-
-// What a store left beside the file: names that start like the file's.
-std::vector<std::wstring> LeftBeside() {
-  std::vector<std::wstring> names;
-  const std::wstring file = SettingsWritePath();
-  const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((DirectoryOf(file) + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring entry = found.cFileName;
-    if (entry != name && entry.compare(0, name.size(), name) == 0) names.push_back(entry);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return names;
-}
 
 class SettingsDialogStore : public SettingsDialog {
  protected:
@@ -182,7 +159,7 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
        [](SettingsDialogStore&) {}, L"大きすぎます", L"小さくしてから", true, true},
       // UTF-16 without a mark: no section may be added in a guessed encoding.
       {"a file whose encoding cannot be told",
-       [](SettingsDialogStore&) { WriteBytes(SettingsWritePath(), Utf16WithoutMark(u"[ゆらぽん]\r\n線の数=5\r\n")); },
+       [](SettingsDialogStore&) { WriteBytes(SettingsWritePath(), Utf16Bytes(u"[ゆらぽん]\r\n線の数=5\r\n", false)); },
        [](SettingsDialogStore&) {}, L"文字コードが分かりません", L"保存し直してから", true, true},
   };
   for (const Row& row : rows) {
