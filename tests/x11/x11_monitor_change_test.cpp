@@ -1,8 +1,8 @@
-// The built X11 program on the root window of a display of two monitors
-// (tests/x11/two-monitor-display) whose monitors change while the root
-// keeps its size, as `xrandr --delmonitor` and `--setmonitor` change them:
-// the new monitor gets its ribbon and the removed one's stops, read back
-// from the screen.
+// The built X11 program on the root window, and as the full-screen saver,
+// on a display of two monitors (tests/x11/two-monitor-display) whose
+// monitors change while the root keeps its size, as `xrandr --delmonitor`
+// and `--setmonitor` change them: the new monitor gets its ribbon and the
+// removed one's stops, read back from the screen.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -66,7 +66,7 @@ std::string Command(const std::string& command) {
   return out;
 }
 
-class MonitorsChange : public ::testing::Test {
+class MonitorsChange : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     display = XOpenDisplay(nullptr);
@@ -102,8 +102,8 @@ class MonitorsChange : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(MonitorsChange, ANewMonitorGetsItsRibbonAndARemovedOneStops) {
-  child = StartYurapon({"--root", "--monitors", "each", "--seed", "20270102"});
+TEST_P(MonitorsChange, ANewMonitorGetsItsRibbonAndARemovedOneStops) {
+  child = StartYurapon({GetParam(), "--monitors", "each", "--seed", "20270102"});
   ASSERT_TRUE(WaitForScreen([](const Image& screen) {
     return Lit(Crop(screen, kLeft)) > 0 && Lit(Crop(screen, kRightOnly)) > 0;
   })) << "the two monitors' ribbons did not show";
@@ -139,3 +139,5 @@ TEST_F(MonitorsChange, ANewMonitorGetsItsRibbonAndARemovedOneStops) {
   }
   EXPECT_EQ(Stop(child), EndedBySignal(SIGTERM));
 }
+
+INSTANTIATE_TEST_SUITE_P(OnTheRootAndAsTheSaver, MonitorsChange, ::testing::Values("--root", "--saver"));
