@@ -274,18 +274,19 @@ SectionEnd
 
 ; This runs as a copy of uninstall.exe, which starts it and exits; the
 ; system refuses to delete an .exe that is still exiting, so the delete is
-; tried again for a while.  Run in place (_?=), it can only go at restart.
+; tried again for a while.  Run in place (_?=), the uninstaller is the
+; running program, which holds its own file open: it can only go at the
+; restart.  Whenever it waits for the restart, so does the folder it is in.
 Function un.DeleteUninstaller
-  ${If} "$EXEPATH" == "$INSTDIR\uninstall.exe"
-    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
-    Return
+  ${If} "$EXEPATH" != "$INSTDIR\uninstall.exe"
+    ${For} $0 1 300
+      Delete "$INSTDIR\uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+        Return
+      ${EndIf}
+      Sleep 100
+    ${Next}
   ${EndIf}
-  ${For} $0 1 100
-    Delete "$INSTDIR\uninstall.exe"
-    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
-      Return
-    ${EndIf}
-    Sleep 100
-  ${Next}
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
 FunctionEnd
