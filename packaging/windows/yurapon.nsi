@@ -1,7 +1,8 @@
 ; The ゆらぽん installer: puts the saver for this Windows where Windows lists
 ; screen savers, as yurapon.scr, and registers an uninstaller.
 ;   makensis -DVERSION=2.0 -DSCR32=yurapon.scr -DSCR64=yurapon64.scr
-;            -DICON=yurapon.ico -DOUTFILE=yurapon-2.0-setup.exe yurapon.nsi
+;            -DICON=yurapon.ico -DPUBLISHER="Maker Name"
+;            -DOUTFILE=yurapon-2.0-setup.exe yurapon.nsi
 ; Command line of the installer: /S installs silently; /CURRENT makes
 ; ゆらぽん the current screen saver (in a silent install too).
 ; A silent run's exit code: 0 done; 3010 done, but a saver file that was in
@@ -18,7 +19,11 @@ BrandingText " "
 !include LogicLib.nsh
 
 !define NAME "ゆらぽん"
-!define PUBLISHER "Maker Name"
+; PUBLISHER, the maker's name, comes from the About box's texts, where it
+; lives alone.
+!ifndef PUBLISHER
+  !error "PUBLISHER must be given: make-packages takes it from about/maker_texts.h"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\yurapon"
 !define SAVER_FILE "yurapon.scr"
 ; ERROR_SUCCESS_REBOOT_REQUIRED, what Windows installers return when the

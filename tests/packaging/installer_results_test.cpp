@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "about/maker_texts.h"
 #include "packaging/installer_support.h"
 #include "support/files.h"
 #include "support/message_pump.h"
@@ -265,6 +266,14 @@ TEST(InstallerResults, UninstallEntryGivesTheInstalledSize) {
       << "no EstimatedSize";
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(kilobytes, (bytes + 1023) / 1024) << "for " << bytes << " bytes";
+  UninstallAndWait();
+}
+
+// Apps names the maker the About box names.
+TEST(InstallerResults, UninstallEntryNamesTheMakerOfTheAboutBox) {
+  ASSERT_EQ(RunToEnd(SetupProgram(), L"/S"), 0u);
+  ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "no uninstall entry";
+  EXPECT_EQ(StringValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"Publisher"), kMakerName);
   UninstallAndWait();
 }
 
