@@ -36,8 +36,10 @@ BrandingText " "
 Var SaverPath
 ; Empty, or a line for the last page when the old saver goes at restart.
 Var RestartNote
-; Where a saver in use was moved aside, or empty.
+; Where the old saver was moved aside, or empty.
 Var MovedSaver
+; 1 while the new saver is being written to $SaverPath.
+Var WritingSaver
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -114,17 +116,17 @@ Function MakeCurrent
   System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
 FunctionEnd
 
-; Frees the name $SaverPath, with file system redirection off.  A saver
+; Frees the name $SaverPath, with file system redirection off.  The saver
+; there is moved aside, to $MovedSaver, under a name no list of savers
+; shows, so that it can come back if the new one cannot be written; a saver
 ; that is running (its preview in the screen-saver settings, or the saver
-; itself) cannot be deleted, but it can be renamed: it is moved aside, to
-; $MovedSaver, under a name no list of savers shows.  When even that fails
+; itself) cannot be deleted, but it can be renamed.  When even that fails
 ; the user is asked to close it; a silent run gives up, having changed
 ; nothing.
 !macro SAVER_FILE_FUNCTIONS UN
 Function ${UN}FreeSaverPath
   StrCpy $MovedSaver ""
   retry:
-  Delete "$SaverPath"
   ${IfNot} ${FileExists} "$SaverPath"
     Return
   ${EndIf}
@@ -144,8 +146,7 @@ Function ${UN}FreeSaverPath
   Abort "$(SaverInUse)"
 FunctionEnd
 
-; The saver moved aside is still running; the system deletes it at the
-; next restart.
+; The saver moved aside goes now, or, while it runs, at the next restart.
 Function ${UN}DeleteMovedSaverAtRestart
   ${If} $MovedSaver != ""
     Delete /REBOOTOK "$MovedSaver"
@@ -168,6 +169,7 @@ Section "Install"
   ${EndIf}
   Call FreeSaverPath
   SetOutPath "$WINDIR\System32"
+  StrCpy $WritingSaver 1
   ClearErrors
   ${If} ${RunningX64}
     File "/oname=${SAVER_FILE}" "${SCR64}"
@@ -176,15 +178,12 @@ Section "Install"
   ${EndIf}
   ${If} ${Errors}
   ${OrIfNot} ${FileExists} "$SaverPath"
-    ; The old saver, if any, goes back to where it was.
-    ${If} $MovedSaver != ""
-      Delete "$SaverPath"
-      Rename "$MovedSaver" "$SaverPath"
-    ${EndIf}
+    Call PutOldSaverBack
     MessageBox MB_OK|MB_ICONSTOP "$(SaverNotWritten)" /SD IDOK
     SetErrorLevel 2
     Abort "$(SaverNotWritten)"
   ${EndIf}
+  StrCpy $WritingSaver ""
   Call DeleteMovedSaverAtRestart
   ${GetSize} "$WINDIR\System32" "/M=${SAVER_FILE} /S=0B /G=0" $7 $8 $9
   ${If} ${RunningX64}
@@ -237,6 +236,32 @@ Function un.onInit
   ${AndIf} $1 == "~nsu"
     System::Call "kernel32::MoveFileExW(w '$EXEDIR', p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT})"
   ${EndIf}
+FunctionEnd
+
+; After a write of the new saver that failed: what part of it was written
+; goes, and the old saver, if any, goes back to where it was.
+Function PutOldSaverBack
+  ${If} $WritingSaver != 1
+    Return
+  ${EndIf}
+  StrCpy $WritingSaver ""
+  ${If} ${RunningX64}
+    ${DisableX64FSRedirection}
+  ${EndIf}
+  Delete "$SaverPath"
+  ${If} $MovedSaver != ""
+    Rename "$MovedSaver" "$SaverPath"
+    StrCpy $MovedSaver ""
+  ${EndIf}
+  ${If} ${RunningX64}
+    ${EnableX64FSRedirection}
+  ${EndIf}
+FunctionEnd
+
+; A file the installer could not write ends the install here, past the
+; section's own checks.
+Function .onInstFailed
+  Call PutOldSaverBack
 FunctionEnd
 
 Function .onInstSuccess
