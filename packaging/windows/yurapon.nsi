@@ -62,6 +62,8 @@ ShowUninstDetails nevershow
 ; to restart now.
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 !define MUI_FINISHPAGE_TEXT "$(MUI_TEXT_FINISH_INFO_TEXT)$RestartNote"
+; Room for the restart note below the standard text.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -80,9 +82,11 @@ ShowUninstDetails nevershow
 LangString MakeCurrentText ${LANG_ENGLISH} "Make ${NAME} the current screen saver"
 LangString MakeCurrentText ${LANG_JAPANESE} "${NAME}を現在のスクリーン セーバーにする"
 LangString UninstallTop ${LANG_ENGLISH} "${NAME} will be removed from this computer: the screen saver below and its uninstaller. Your settings stay. Click Uninstall to go on."
-LangString UninstallTop ${LANG_JAPANESE} "このコンピューターから${NAME}（下のスクリーン セーバーとそのアンインストーラー）を削除します。設定は残ります。「アンインストール」をクリックしてください。"
+LangString UninstallTop ${LANG_JAPANESE} "このコンピューターから${NAME}（下のスクリーン セーバーのファイルとそのアンインストーラー）を削除します。設定は残ります。「アンインストール」をクリックしてください。"
 LangString UninstallLocation ${LANG_ENGLISH} "Screen saver:"
-LangString UninstallLocation ${LANG_JAPANESE} "スクリーン セーバー:"
+; The label beside the path is narrow: "スクリーン セーバー:" is cut there
+; above 96 DPI.
+LangString UninstallLocation ${LANG_JAPANESE} "ファイル:"
 LangString RestartNote ${LANG_ENGLISH} "The old screen saver file was in use; it is deleted when Windows restarts."
 LangString RestartNote ${LANG_JAPANESE} "古いスクリーン セーバーのファイルは使用中だったため、Windows の再起動時に削除されます。"
 LangString UnRestartNote ${LANG_ENGLISH} "The screen saver's file is in use; it is deleted when Windows restarts."
@@ -185,7 +189,9 @@ Section "Install"
   ${EndIf}
   StrCpy $WritingSaver ""
   Call DeleteMovedSaverAtRestart
-  ${GetSize} "$WINDIR\System32" "/M=${SAVER_FILE} /S=0B /G=0" $7 $8 $9
+  Push "$SaverPath"
+  Call SizeOfFile
+  Pop $7
   ${If} ${RunningX64}
     ${EnableX64FSRedirection}
   ${EndIf}
@@ -203,7 +209,9 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ; Apps shows the size in KB of what was installed: the saver and the
   ; uninstaller.
-  ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0B /G=0" $8 $0 $1
+  Push "$INSTDIR\uninstall.exe"
+  Call SizeOfFile
+  Pop $8
   IntOp $7 $7 + $8
   IntOp $7 $7 + 1023
   IntOp $7 $7 / 1024
@@ -236,6 +244,24 @@ Function un.onInit
   ${AndIf} $1 == "~nsu"
     System::Call "kernel32::MoveFileExW(w '$EXEDIR', p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT})"
   ${EndIf}
+FunctionEnd
+
+; The size in bytes of the file named on the stack, in its place; 0 when it
+; cannot be read.  (FileFunc's GetSize would print its findings, in
+; English, on the progress page.)
+Function SizeOfFile
+  Exch $0
+  Push $1
+  ClearErrors
+  FileOpen $1 "$0" r
+  ${If} ${Errors}
+    StrCpy $0 0
+  ${Else}
+    FileSeek $1 0 END $0
+    FileClose $1
+  ${EndIf}
+  Pop $1
+  Exch $0
 FunctionEnd
 
 ; After a write of the new saver that failed: what part of it was written
