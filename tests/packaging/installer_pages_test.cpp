@@ -73,7 +73,8 @@ std::wstring AllTexts(HWND wizard) {
 }
 
 struct WizardSearch {
-  std::wstring captionStart;
+  std::wstring caption;
+  DWORD process;  // 0: any
   HWND found;
 };
 
@@ -81,16 +82,22 @@ BOOL CALLBACK FindWizard(HWND window, LPARAM context) {
   WizardSearch& search = *reinterpret_cast<WizardSearch*>(context);
   wchar_t caption[256] = L"";
   GetWindowTextW(window, caption, 256);
-  if (IsWindowVisible(window) && std::wstring(caption).rfind(search.captionStart, 0) == 0) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (IsWindowVisible(window) && std::wstring(caption).rfind(search.caption, 0) == 0 &&
+      (search.process == 0 || owner == search.process) &&
+      GetDlgItem(window, IDOK) != nullptr) {
     search.found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// The shown wizard window whose caption begins with the product's name.
-HWND WaitForWizard() {
-  WizardSearch search{L"ゆらぽん", nullptr};
+// The shown wizard window whose caption begins with `caption` (of
+// `process`, unless 0).  The
+// wizard of a run that has just ended may still be listed for a moment.
+HWND WaitForWizard(const std::wstring& caption, DWORD process = 0) {
+  WizardSearch search{caption, process, nullptr};
   PumpUntil(
       [&] {
         EnumWindows(FindWizard, reinterpret_cast<LPARAM>(&search));
@@ -98,6 +105,21 @@ HWND WaitForWizard() {
       },
       kPageDeadlineMs);
   return search.found;
+}
+
+BOOL CALLBACK AddCaption(HWND window, LPARAM context) {
+  wchar_t caption[256] = L"";
+  if (IsWindowVisible(window) && GetWindowTextW(window, caption, 256) > 0) {
+    *reinterpret_cast<std::wstring*>(context) += L"\"" + std::wstring(caption) + L"\" ";
+  }
+  return TRUE;
+}
+
+// The captions of every shown window, for a failure's message.
+std::wstring ShownCaptions() {
+  std::wstring captions;
+  EnumWindows(AddCaption, reinterpret_cast<LPARAM>(&captions));
+  return captions;
 }
 
 HWND Button(HWND wizard, int id) { return GetDlgItem(wizard, id); }
@@ -121,6 +143,13 @@ bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* brande
         if (done()) return true;
         HWND next = Button(wizard, IDOK);
         if (CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
+          // The button takes clicks while the page behind it is still being
+          // made: the wizard's thread answers only once it has made it, and
+          // the page may be the one waited for.
+          DWORD_PTR ignored = 0;
+          if (!SendMessageTimeoutW(wizard, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored)) return false;
+          if (look) look();
+          if (done()) return true;
           PostMessageW(next, BM_CLICK, 0, 0);
           lastClick = GetTickCount();
         }
@@ -349,7 +378,7 @@ static void UpgradeAndUninstallByHand(PageTexts& texts) {
   const EndsAtScopeExit installerProcess(Start(setup, L""));
   HANDLE installer = installerProcess.get();
   ASSERT_NE(installer, nullptr) << "could not start " << Utf8(setup);
-  HWND wizard = WaitForWizard();
+  HWND wizard = WaitForWizard(Japanese() ? L"ゆらぽん セットアップ" : L"ゆらぽん Setup", GetProcessId(installer));
   ASSERT_NE(wizard, nullptr) << "no installer window within " << kPageDeadlineMs / 1000 << " s";
   ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(wizard, IDOK)); }, kPageDeadlineMs)) << "the welcome page did not get ready";
   EXPECT_FALSE(ShowsToolBranding(AllTexts(wizard))) << "the welcome page shows:\n" << Utf8(AllTexts(wizard));
@@ -359,7 +388,12 @@ static void UpgradeAndUninstallByHand(PageTexts& texts) {
   const bool finished = ClickNextUntil(
       wizard, [&] { return VisibleCheckBox(wizard) != nullptr; }, &branded, [&] { texts.Check(wizard); });
   EXPECT_FALSE(branded) << "a page showed the installer tool's name";
-  ASSERT_TRUE(finished) << "the finish page's check box did not show; the pages show:\n" << Utf8(AllTexts(wizard));
+  if (!finished) {
+    DWORD code = 0;
+    GetExitCodeProcess(installer, &code);
+    FAIL() << "the finish page's check box did not show; the pages show:\n"
+           << Utf8(AllTexts(wizard)) << "\nthe installer's exit code: " << code << "; shown: " << Utf8(ShownCaptions());
+  }
   HWND makeCurrent = VisibleCheckBox(wizard);
   EXPECT_EQ(TextOf(makeCurrent), Japanese() ? L"ゆらぽんを現在のスクリーン セーバーにする"
                                             : L"Make ゆらぽん the current screen saver");
@@ -401,8 +435,9 @@ static void UpgradeAndUninstallByHand(PageTexts& texts) {
   HANDLE original = Start(uninstaller, L"");
   ASSERT_NE(original, nullptr);
   CloseHandle(original);
-  HWND unwizard = WaitForWizard();
-  ASSERT_NE(unwizard, nullptr) << "no uninstaller window within " << kPageDeadlineMs / 1000 << " s";
+  HWND unwizard = WaitForWizard(Japanese() ? L"ゆらぽん アンインストール" : L"ゆらぽん Uninstall");
+  ASSERT_NE(unwizard, nullptr) << "no uninstaller window within " << kPageDeadlineMs / 1000 << " s; shown: "
+                               << Utf8(ShownCaptions());
   ASSERT_TRUE(PumpUntil([&] { return CanTake(Button(unwizard, IDOK)); }, kPageDeadlineMs))
       << "the confirmation page did not get ready";
   DWORD unprocess = 0;
