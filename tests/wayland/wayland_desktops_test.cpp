@@ -1,0 +1,464 @@
+// The built program on the compositors of the desktops people run it on:
+// KWin (layer shell, fractional scale), mutter (full-screen toplevels, an
+// enter at a stale position) and sway (each output's surface with
+// coordinates of its own), all headless and of the tests' own.  What takes
+// the keyboard from the saver ends it; the pointer's travel is measured as
+// it really moved; a key held from before does not end it; at a
+// fractional scale it draws at the output's own pixels.
+//
+// Whether the saver went on after some input is read from its own account
+// of the protocol (WAYLAND_DEBUG): it received the input's event, then
+// committed another frame, which it does only while it runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compositor_session.h"
+#include "hack/ribbon_hack.h"
+#include "input_holder.h"
+#include "wayland/buffer_canvas.h"
+#include "wayland/ribbon_on_wayland.h"
+
+namespace {
+
+constexpr double kDeadline = 30;
+// evdev codes
+constexpr int kKeyEnter = 28;
+constexpr int kKeyA = 30;
+constexpr int kLeftButton = 272;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Whether it is still running; it stays waitable either way.
+bool Running(const Child& child) {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// The saver under test, its account of the protocol read as it comes, so
+// that its standard error never fills.
+class Saver {
+ public:
+  Saver(const std::vector<std::string>& arguments, std::vector<std::string> environment) {
+    environment.push_back("WAYLAND_DEBUG=client");
+    child_ = StartYurapon(arguments, environment);
+    fcntl(child_.err, F_SETFL, fcntl(child_.err, F_GETFL) | O_NONBLOCK);
+  }
+  ~Saver() {
+    if (child_.pid > 0 && Running(child_)) Stop(child_);
+  }
+
+  // Reads what it has said so far.
+  const std::string& Log() {
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(child_.err, buffer, sizeof buffer)) > 0) log_.append(buffer, static_cast<size_t>(n));
+    return log_;
+  }
+
+  size_t Mark() { return Log().size(); }
+
+  // Whether, after `mark`, it received an event whose line holds `event`.
+  bool Received(const std::string& event, size_t mark) {
+    return WaitUntil([&] { return Log().find(event, mark) != std::string::npos; }, kDeadline);
+  }
+
+  // Whether, after `mark`, it received `event` and then committed two
+  // frames: it handled the event and went on.
+  bool WentOnAfter(const std::string& event, size_t mark) {
+    return WaitUntil(
+        [&] {
+          const std::string& log = Log();
+          const size_t at = log.find(event, mark);
+          if (at == std::string::npos) return false;
+          const size_t first = log.find(".commit()", at);
+          return first != std::string::npos && log.find(".commit()", first + 1) != std::string::npos &&
+                 Running(child_);
+        },
+        kDeadline);
+  }
+
+  // The lines of its account that hold `word`, for a failure's message.
+  std::string LinesWith(const std::string& word) {
+    std::string lines;
+    const std::string& log = Log();
+    for (size_t start = 0; start < log.size();) {
+      size_t end = log.find('\n', start);
+      if (end == std::string::npos) end = log.size();
+      const std::string line = log.substr(start, end - start);
+      if (line.find(word) != std::string::npos) lines += line + "\n";
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  // Its exit status once it ends within the deadline, or -1.
+  int Ended() {
+    if (!WaitUntil(
+            [&] {
+              Log();
+              return !Running(child_);
+            },
+            kDeadline)) {
+      return -1;
+    }
+    return WaitForExit(child_, kDeadline);
+  }
+
+  // Whether the compositor has shown 30 of its frames: its surfaces are in
+  // place (mutter grows a new window into place over several frames).
+  bool Shown() {
+    return WaitUntil(
+        [&] {
+          const std::string& log = Log();
+          int frames = 0;
+          for (size_t at = log.find(".done("); at != std::string::npos && frames < 30; at = log.find(".done(", at + 1)) {
+            ++frames;
+          }
+          return frames >= 30;
+        },
+        kDeadline);
+  }
+
+  bool IsRunning() const { return Running(child_); }
+  Child& child() { return child_; }
+
+ private:
+  Child child_;
+  std::string log_;
+};
+
+// A compositor of the test's own with an input device on it that exists
+// before the saver starts.
+class Desk {
+ public:
+  bool Start(CompositorSession::Kind kind, const std::vector<CompositorSession::OutputMode>& outputs,
+             std::string& error, double scale = 1) {
+    kind_ = kind;
+    if (!session_.Start(kind, outputs, error, scale)) return false;
+    if (kind == CompositorSession::Kind::KWin) {
+      // KWin offers its fake input only to a client whose program it can
+      // see, which it can of its own user's.
+      return input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error);
+    }
+    // mutter is nested in an X server, whose keyboard and pointer are there
+    // from its start.
+    if (kind == CompositorSession::Kind::Mutter) return true;
+    return input_.Start({Env("YURAPON_VIRTUAL_POINTER")}, session_.ClientEnvironment(), error);
+  }
+
+  // The pointer moved by that much.
+  bool Move(int dx, int dy) {
+    if (kind_ == CompositorSession::Kind::Mutter) {
+      return XDoTool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+    }
+    if (kind_ == CompositorSession::Kind::Sway) {
+      return session_.SwayMessage({"seat", "seat0", "cursor", "move", std::to_string(dx), std::to_string(dy)}) == 0;
+    }
+    return input_.Send("move " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+
+  // The pointer put there, before the saver starts.
+  bool PutPointer(int x, int y) {
+    if (kind_ == CompositorSession::Kind::Mutter) return XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
+    if (kind_ == CompositorSession::Kind::Sway) {
+      return session_.SwayMessage({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)}) == 0;
+    }
+    return input_.Send("to " + std::to_string(x) + " " + std::to_string(y));
+  }
+
+  bool Key(int code, bool pressed) {
+    if (kind_ == CompositorSession::Kind::Mutter) {
+      // X's key codes are evdev's plus 8.
+      return XDoTool({pressed ? "keydown" : "keyup", std::to_string(code + 8)});
+    }
+    return input_.Send("key " + std::to_string(code) + (pressed ? " 1" : " 0"));
+  }
+
+  bool Button(int code, bool pressed) {
+    if (kind_ == CompositorSession::Kind::Mutter) {
+      return XDoTool({pressed ? "mousedown" : "mouseup", std::to_string(code - kLeftButton + 1)});
+    }
+    return input_.Send("button " + std::to_string(code) + (pressed ? " 1" : " 0"));
+  }
+
+  std::unique_ptr<Saver> StartSaver(const std::vector<std::string>& arguments = {"--wayland"}) {
+    return std::make_unique<Saver>(arguments, session_.ClientEnvironment());
+  }
+
+  CompositorSession& session() { return session_; }
+
+ private:
+  bool XDoTool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    return RunCommand(arguments, {"DISPLAY=" + session_.XDisplay()}) == 0;
+  }
+
+  CompositorSession::Kind kind_ = CompositorSession::Kind::Sway;
+  CompositorSession session_;
+  InputHolder input_;
+};
+
+const char* Name(CompositorSession::Kind kind) {
+  switch (kind) {
+    case CompositorSession::Kind::KWin:
+      return "KWin";
+    case CompositorSession::Kind::Mutter:
+      return "mutter";
+    case CompositorSession::Kind::Sway:
+      return "sway";
+    case CompositorSession::Kind::Weston:
+      return "weston";
+  }
+  return "";
+}
+
+}  // namespace
+
+namespace {
+
+using Kind = CompositorSession::Kind;
+const std::vector<CompositorSession::OutputMode> kOneOutput = {{800, 600}};
+
+// A window that opens while the saver runs, and takes the keyboard, is
+// seen: the saver ends.
+void ExpectAWindowThatTakesTheKeyboardEndsIt(Kind kind) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(kind, kOneOutput, error)) << error;
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Received("wl_keyboard@", 0) && saver->Received(".enter(", 0))
+      << Name(kind) << ": waited for the saver to have the keyboard; said:\n" << saver->Log();
+  const size_t mark = saver->Mark();
+  ASSERT_TRUE(saver->WentOnAfter(".done(", mark)) << Name(kind) << ": waited for the saver's frames";
+  InputHolder window;
+  ASSERT_TRUE(window.Start({Env("YURAPON_FOCUS_TAKER")}, desk.session().ClientEnvironment(), error, "mapped"))
+      << error;
+  EXPECT_EQ(saver->Ended(), 0) << Name(kind) << ": the saver went on under a window that took the keyboard";
+  // What took the keyboard has it, and keys go where they are seen.
+  EXPECT_TRUE(WaitUntil([&] { return window.Said().find("keyboard\n") != std::string::npos; }, kDeadline))
+      << Name(kind) << ": the new window never had the keyboard";
+}
+
+TEST(SaverOnKWin, AWindowThatTakesTheKeyboardEndsIt) { ExpectAWindowThatTakesTheKeyboardEndsIt(Kind::KWin); }
+
+TEST(SaverOnMutter, AWindowThatComesOverItEndsIt) { ExpectAWindowThatTakesTheKeyboardEndsIt(Kind::Mutter); }
+
+// sway keeps a new window under the saver's layer surface, which keeps the
+// keyboard: the saver goes on, and keys still end it.
+TEST(SaverOnSway, AWindowThatOpensUnderItLeavesItTheKeyboard) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::Sway, kOneOutput, error)) << error;
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->WentOnAfter(".done(", 0)) << "waited for the saver's frames";
+  InputHolder window;
+  ASSERT_TRUE(window.Start({Env("YURAPON_FOCUS_TAKER")}, desk.session().ClientEnvironment(), error, "mapped"))
+      << error;
+  std::string tree;
+  ASSERT_EQ(desk.session().SwayMessage({"-t", "get_tree"}, &tree), 0);
+  ASSERT_NE(tree.find("focus-taker"), std::string::npos) << "the window is not in sway's tree:\n" << tree;
+  EXPECT_TRUE(saver->WentOnAfter(".done(", saver->Mark())) << "the saver ended when a window opened under it";
+  // A keyboard that exists a second before its key delivers it.
+  RunCommand({"wtype", "-s", "1000", "x"}, desk.session().ClientEnvironment());
+  EXPECT_EQ(saver->Ended(), 0) << "a key did not end the saver over the new window";
+  EXPECT_EQ(window.Said().find("key "), std::string::npos) << "the window under the saver got the key";
+}
+
+// Moves of four pixels or less in all never end it; a fifth does.
+void ExpectShortMovesDoNotEndIt(Desk& desk, const char* what, const std::vector<std::pair<int, int>>& shortMoves,
+                                std::pair<int, int> lastMove) {
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Shown()) << what << ": waited for the saver's frames";
+  ASSERT_TRUE(saver->Received("wl_pointer@", 0) && saver->Received(".enter(", 0))
+      << what << ": waited for the pointer to enter the saver; said:\n" << saver->Log();
+  for (const auto& move : shortMoves) {
+    const size_t mark = saver->Mark();
+    ASSERT_TRUE(desk.Move(move.first, move.second)) << what;
+    EXPECT_TRUE(saver->WentOnAfter(".frame()", mark))
+        << what << ": a move of " << move.first << "," << move.second
+        << " (four pixels or less in all) ended the saver; its pointer events:\n" << saver->LinesWith("pointer");
+    if (!saver->IsRunning()) return;
+  }
+  ASSERT_TRUE(desk.Move(lastMove.first, lastMove.second)) << what;
+  EXPECT_EQ(saver->Ended(), 0) << what << ": travel of more than four pixels did not end it; its pointer events:\n"
+                               << saver->LinesWith("pointer");
+}
+
+TEST(SaverOnMutter, APixelsTwitchDoesNotEndItAndTravelDoes) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::Mutter, kOneOutput, error)) << error;
+  ASSERT_TRUE(desk.PutPointer(300, 200));
+  ExpectShortMovesDoNotEndIt(desk, "mutter", {{1, 0}, {1, 1}, {-1, 0}}, {4, 0});
+}
+
+TEST(SaverOnKWin, ShortMovesOnOneOutputAndAcrossTwoDoNotEndIt) {
+  {
+    Desk desk;
+    std::string error;
+    ASSERT_TRUE(desk.Start(Kind::KWin, kOneOutput, error)) << error;
+    ASSERT_TRUE(desk.PutPointer(300, 200));
+    ExpectShortMovesDoNotEndIt(desk, "KWin, one output", {{1, 0}, {1, 1}, {-1, 0}}, {4, 0});
+  }
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::KWin, {{800, 600}, {800, 600}}, error)) << error;
+  ASSERT_TRUE(desk.PutPointer(798, 300));
+  ExpectShortMovesDoNotEndIt(desk, "KWin, across two outputs", {{1, 0}, {2, 0}}, {3, 0});
+}
+
+TEST(SaverOnSway, ShortMovesAcrossTwoOutputsDoNotEndIt) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::Sway, {{640, 480}, {800, 600}}, error)) << error;
+  ASSERT_TRUE(desk.PutPointer(638, 100));
+  ExpectShortMovesDoNotEndIt(desk, "sway, across two outputs", {{1, 0}, {2, 0}}, {3, 0});
+}
+
+// Enter held in the terminal that started it: its release is no press.
+void ExpectAKeyHeldFromBeforeDoesNotEndIt(Kind kind) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(kind, kOneOutput, error)) << error;
+  ASSERT_TRUE(desk.Key(kKeyEnter, true));
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Received("wl_keyboard@", 0) && saver->Received(".enter(", 0))
+      << Name(kind) << ": waited for the saver to have the keyboard; said:\n" << saver->Log();
+  ASSERT_TRUE(saver->WentOnAfter(".done(", 0)) << Name(kind) << ": waited for the saver's frames";
+  const size_t mark = saver->Mark();
+  ASSERT_TRUE(desk.Key(kKeyEnter, false));
+  EXPECT_TRUE(saver->WentOnAfter(".key(", mark)) << Name(kind) << ": the release of a key held from before ended it";
+  ASSERT_TRUE(desk.Key(kKeyA, true));
+  EXPECT_EQ(saver->Ended(), 0) << Name(kind) << ": a new press did not end it";
+  desk.Key(kKeyA, false);
+}
+
+TEST(SaverOnKWin, AKeyHeldFromBeforeDoesNotEndItAndANewPressDoes) {
+  ExpectAKeyHeldFromBeforeDoesNotEndIt(Kind::KWin);
+}
+
+TEST(SaverOnMutter, AKeyHeldFromBeforeDoesNotEndItAndANewPressDoes) {
+  ExpectAKeyHeldFromBeforeDoesNotEndIt(Kind::Mutter);
+}
+
+TEST(SaverOnMutter, AClickEndsIt) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::Mutter, kOneOutput, error)) << error;
+  ASSERT_TRUE(desk.PutPointer(300, 200));
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Shown()) << "waited for the saver's frames";
+  ASSERT_TRUE(desk.Button(kLeftButton, true));
+  EXPECT_EQ(saver->Ended(), 0);
+  desk.Button(kLeftButton, false);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kSeed = 4242;
+// The fade without drift: its colours are few, and known.
+const Settings kFade{60, 300, 0, 0, 8};
+
+std::vector<std::string> FadeArguments(int frames) {
+  return {"--wayland", "--seed", std::to_string(kSeed), "--frames", std::to_string(frames),
+          "--lines", std::to_string(kFade.lineCount), "--fineness", std::to_string(kFade.fineness),
+          "--drift", std::to_string(kFade.headColourDrift), "--tail", std::to_string(kFade.tailColourMode),
+          "--change", std::to_string(kFade.changeAmount)};
+}
+
+// What the ribbon hack draws for the first output at that size in `frames`
+// frames, each on the picture the one before left.
+std::vector<uint32_t> ExpectedPicture(int width, int height, int frames) {
+  std::vector<uint32_t> memory(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
+  PixelBuffer buffer{memory.data(), width, height, width};
+  const std::unique_ptr<SaverHack> hack = MakeOutputRibbon(kFade, kSeed, 0);
+  hack->Start(width, height);
+  for (int i = 0; i < frames; ++i) {
+    BufferCanvas canvas(buffer, false);
+    hack->Draw(canvas);
+  }
+  for (uint32_t& pixel : memory) pixel &= 0xffffffu;
+  return memory;
+}
+
+// sway 1.7 offers no fractional scale: at 1.5 it says 2 and shrinks a
+// buffer of scale 2.  Through the viewport the saver draws the output's
+// own 1200 × 900 pixels, which sway shows one to one: every pixel is what
+// the hack drew, every line one pixel wide and unbroken.
+TEST(SaverOnSway, AtAFractionalScaleItDrawsTheOutputsOwnPixels) {
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(Kind::Sway, {{1200, 900}}, error, 1.5)) << error;
+  std::string outputs;
+  ASSERT_EQ(session.SwayMessage({"-t", "get_outputs", "-r"}, &outputs), 0);
+  ASSERT_NE(outputs.find("\"scale\": 1.5"), std::string::npos) << "sway did not take the scale:\n" << outputs;
+  constexpr int kFrames = 60;
+  Child saver = StartYurapon(FadeArguments(kFrames), session.ClientEnvironment());
+  EXPECT_TRUE(WaitForOutput(saver, "stopped after 60 frames on HEADLESS-1 (1200x900)", 1, kDeadline))
+      << "waited for 60 frames at the output's 1200x900 pixels; said: " << saver.outText;
+  const Image shot = session.Screenshot("HEADLESS-1");
+  ASSERT_EQ(shot.width, 1200);
+  ASSERT_EQ(shot.height, 900);
+  const std::vector<uint32_t> expected = ExpectedPicture(1200, 900, kFrames);
+  int differing = 0;
+  std::set<uint32_t> drawnColours(expected.begin(), expected.end());
+  std::set<uint32_t> shownColours(shot.pixels.begin(), shot.pixels.end());
+  for (size_t i = 0; i < expected.size(); ++i) differing += shot.pixels[i] != expected[i];
+  EXPECT_EQ(differing, 0) << "pixels that differ from what the hack drew";
+  EXPECT_EQ(shownColours.size(), drawnColours.size()) << "colours on the screen, of " << drawnColours.size()
+                                                       << " drawn";
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+// KWin offers fractional scale: at 1.5 on an output of 1200 × 900 pixels it
+// says 2 through wl_output, and 1.5 to a surface that asks.
+TEST(SaverOnKWin, AtAFractionalScaleItDrawsTheOutputsOwnPixels) {
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(Kind::KWin, {{800, 600}}, error, 1.5)) << error;
+  std::string info;
+  RunCommand({"weston-info"}, session.ClientEnvironment(), &info, 30);
+  ASSERT_NE(info.find("width: 1200 px, height: 900 px"), std::string::npos) << info;
+  ASSERT_NE(info.find("wp_fractional_scale_manager_v1"), std::string::npos) << info;
+  Child saver = StartYurapon(FadeArguments(20), session.ClientEnvironment());
+  EXPECT_TRUE(WaitForOutput(saver, "stopped after 20 frames on", 1, kDeadline)) << saver.outText;
+  EXPECT_NE(saver.outText.find("(1200x900)"), std::string::npos)
+      << "drew other than the output's 1200x900 pixels: " << saver.outText;
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+// After the compositor went while the saver was stopped, it says what
+// happened, not the stale "Success" of no error.
+TEST(SaverOnSway, ACompositorThatWentWhileItWasStoppedIsSaid) {
+  Desk desk;
+  std::string error;
+  ASSERT_TRUE(desk.Start(Kind::Sway, kOneOutput, error)) << error;
+  std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Shown()) << "waited for the saver's frames";
+  kill(saver->child().pid, SIGSTOP);
+  desk.session().SwayMessage({"exit"});
+  ASSERT_TRUE(WaitUntil([&] { return desk.session().OutputNames().empty(); }, kDeadline)) << "sway did not go";
+  kill(saver->child().pid, SIGCONT);
+  EXPECT_EQ(saver->Ended(), 1);
+  const std::string said = saver->LinesWith("yurapon");
+  EXPECT_NE(said.find("the connection to the Wayland compositor was lost"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Success"), std::string::npos) << said;
+}
+
+}  // namespace
