@@ -11,15 +11,21 @@
 // committed another frame, which it does only while it runs.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,12 @@ constexpr double kDeadline = 30;
 constexpr int kKeyEnter = 28;
 constexpr int kKeyA = 30;
 constexpr int kLeftButton = 272;
+
+int NonBlackPixelsOf(const Image& image) {
+  int count = 0;
+  for (const uint32_t pixel : image.pixels) count += pixel != 0;
+  return count;
+}
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -233,6 +245,64 @@ namespace {
 using Kind = CompositorSession::Kind;
 const std::vector<CompositorSession::OutputMode> kOneOutput = {{800, 600}};
 
+// A process of the compositor's user, in the background, its standard
+// error in a file.
+pid_t StartInBackground(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                        const std::string& errorFile) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err, 2);
+    setpgid(0, 0);
+    for (const std::string& change : environment) {
+      const size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    std::vector<char*> arguments;
+    for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void EndInBackground(pid_t pid) {
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  int status = 0;
+  if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kDeadline)) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+}
+
+// A keyboard on a sway seat, which has none of its own, for as long as the
+// returned process runs: as a desk has, from before the saver starts; it
+// types nothing.  0 when the seat did not get it.
+pid_t HoldAKeyboard(CompositorSession& session) {
+  const pid_t keyboard =
+      StartInBackground({"wtype", "-s", "600000"}, session.ClientEnvironment(), session.Folder() + "/wtype.log");
+  const bool held = WaitUntil(
+      [&] {
+        std::string inputs;
+        session.SwayMessage({"-t", "get_inputs", "-r"}, &inputs);
+        return inputs.find("\"type\": \"keyboard\"") != std::string::npos;
+      },
+      kDeadline);
+  if (held) return keyboard;
+  EndInBackground(keyboard);
+  return 0;
+}
+
+
 // A window that opens while the saver runs, and takes the keyboard, is
 // seen: the saver ends.
 void ExpectAWindowThatTakesTheKeyboardEndsIt(Kind kind) {
@@ -263,7 +333,10 @@ TEST(SaverOnSway, AWindowThatOpensUnderItLeavesItTheKeyboard) {
   Desk desk;
   std::string error;
   ASSERT_TRUE(desk.Start(Kind::Sway, kOneOutput, error)) << error;
+  const pid_t keyboard = HoldAKeyboard(desk.session());
+  ASSERT_NE(keyboard, 0) << "the seat got no keyboard";
   std::unique_ptr<Saver> saver = desk.StartSaver();
+  ASSERT_TRUE(saver->Received("wl_keyboard@", 0) && saver->Received(".enter(", 0)) << "waited for the keyboard";
   ASSERT_TRUE(saver->WentOnAfter(".done(", 0)) << "waited for the saver's frames";
   InputHolder window;
   ASSERT_TRUE(window.Start({Env("YURAPON_FOCUS_TAKER")}, desk.session().ClientEnvironment(), error, "mapped"))
@@ -271,11 +344,13 @@ TEST(SaverOnSway, AWindowThatOpensUnderItLeavesItTheKeyboard) {
   std::string tree;
   ASSERT_EQ(desk.session().SwayMessage({"-t", "get_tree"}, &tree), 0);
   ASSERT_NE(tree.find("focus-taker"), std::string::npos) << "the window is not in sway's tree:\n" << tree;
-  EXPECT_TRUE(saver->WentOnAfter(".done(", saver->Mark())) << "the saver ended when a window opened under it";
+  EXPECT_TRUE(saver->WentOnAfter(".done(", saver->Mark()))
+      << "the saver ended when a window opened under it; its keyboard:\n" << saver->LinesWith("keyboard");
   // A keyboard that exists a second before its key delivers it.
   RunCommand({"wtype", "-s", "1000", "x"}, desk.session().ClientEnvironment());
   EXPECT_EQ(saver->Ended(), 0) << "a key did not end the saver over the new window";
   EXPECT_EQ(window.Said().find("key "), std::string::npos) << "the window under the saver got the key";
+  EndInBackground(keyboard);
 }
 
 // Moves of four pixels or less in all never end it; a fifth does.
@@ -459,6 +534,155 @@ TEST(SaverOnSway, ACompositorThatWentWhileItWasStoppedIsSaid) {
   const std::string said = saver->LinesWith("yurapon");
   EXPECT_NE(said.find("the connection to the Wayland compositor was lost"), std::string::npos) << said;
   EXPECT_EQ(said.find("Success"), std::string::npos) << said;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The sway recipe of the README: the command its `exec` runs.
+std::string ReadmeRecipe() {
+  const std::string readme = ReadText(Env("YURAPON_SOURCE_DIR") + "/README.md");
+  const size_t start = readme.find("```\nexec swayidle");
+  if (start == std::string::npos) return "";
+  const size_t end = readme.find("\n```", start + 4);
+  return readme.substr(start + 9, end - start - 9);
+}
+
+// The man page's copy, as man shows it.
+std::string ManPageRecipe() {
+  std::string page = ReadText(Env("YURAPON_SOURCE_DIR") + "/packaging/debian/yurapon.6x");
+  const size_t start = page.find("exec swayidle");
+  if (start == std::string::npos) return "";
+  page = page.substr(start + 5, page.find("\n.fi", start) - start - 5);
+  std::string shown;
+  for (size_t i = 0; i < page.size(); ++i) {
+    if (page.compare(i, 2, "\\-") == 0) {
+      shown += '-';
+      ++i;
+    } else if (page.compare(i, 2, "\\e") == 0) {
+      shown += '\\';
+      ++i;
+    } else if (page.compare(i, 4, "\\(aq") == 0) {
+      shown += '\'';
+      i += 3;
+    } else {
+      shown += page[i];
+    }
+  }
+  return shown;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return "";
+  return text.replace(at, from.size(), to);
+}
+
+// The processes named yurapon that are clients of that session's
+// compositor (other tests run savers of their own).
+std::vector<pid_t> YuraponProcesses(const CompositorSession& session) {
+  const std::string runtime = session.ClientEnvironment().at(0);  // XDG_RUNTIME_DIR=…
+  std::vector<pid_t> found;
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc)) {
+      const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+      if (pid <= 0 || ReadText("/proc/" + std::to_string(pid) + "/comm") != "yurapon\n") continue;
+      std::string environment = ReadText("/proc/" + std::to_string(pid) + "/environ");
+      std::replace(environment.begin(), environment.end(), '\0', '\n');
+      if (("\n" + environment).find("\n" + runtime + "\n") != std::string::npos) found.push_back(pid);
+    }
+    closedir(proc);
+  }
+  return found;
+}
+
+// The share of the image in its commonest colour other than black.
+double ShareOfOneColour(const Image& image) {
+  std::map<uint32_t, int> counts;
+  for (const uint32_t pixel : image.pixels) {
+    if (pixel != 0) ++counts[pixel];
+  }
+  int most = 0;
+  for (const auto& count : counts) most = std::max(most, count.second);
+  return image.pixels.empty() ? 0 : static_cast<double>(most) / image.pixels.size();
+}
+
+// The README's sway recipe, run as written (with seconds for minutes) by a
+// swayidle of the test's own in a headless sway: the saver comes on time,
+// the lock comes on time over it and is what shows, and the resume ends no
+// other ゆらぽん of the user.
+TEST(SwayIdleRecipe, AsWrittenTheSaverAndTheLockComeOnTimeAndResumeEndsOnlyItsSaver) {
+  const std::string recipe = ReadmeRecipe();
+  ASSERT_FALSE(recipe.empty()) << "no sway recipe in the README";
+  EXPECT_EQ(ManPageRecipe(), recipe) << "the man page's copy differs from the README's";
+  std::string quick = Replaced(Replaced(Replaced(recipe, "timeout 300 ", "timeout 2 "), "timeout 900 ", "timeout 6 "),
+                               "swayidle ", "swayidle -d ");
+  ASSERT_FALSE(quick.empty()) << "the recipe has no timeout 300, timeout 900 or swayidle: " << recipe;
+
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(Kind::Sway, kOneOutput, error)) << error;
+  // yurapon on the PATH, as the Debian package puts it there.
+  const std::string bin = session.Folder() + "/bin";
+  mkdir(bin.c_str(), 0755);
+  ASSERT_EQ(symlink(Env("YURAPON_X11").c_str(), (bin + "/yurapon").c_str()), 0);
+  std::vector<std::string> environment = session.ClientEnvironment();
+  environment.push_back("PATH=" + bin + ":" + Env("PATH"));
+  environment.push_back("XDG_CONFIG_HOME=" + session.Folder() + "/home");
+
+  // Another ゆらぽん of the same user, on a compositor of its own.
+  CompositorSession otherSession;
+  ASSERT_TRUE(otherSession.Start(Kind::Sway, kOneOutput, error)) << error;
+  std::vector<std::string> otherEnvironment = otherSession.ClientEnvironment();
+  otherEnvironment.push_back("XDG_CONFIG_HOME=" + session.Folder() + "/home");
+  const pid_t other = StartInBackground(session.AsItsUser({Env("YURAPON_X11"), "--wayland"}), otherEnvironment,
+                                        session.Folder() + "/other.log");
+  ASSERT_TRUE(WaitUntil([&] { return NonBlackPixelsOf(otherSession.Screenshot("HEADLESS-1")) > 100; }, kDeadline))
+      << "the other saver did not show";
+  // A keyboard on the seat from the start, which the lock screen takes.
+  const pid_t keyboard = HoldAKeyboard(session);
+  ASSERT_NE(keyboard, 0) << "the seat got no keyboard";
+
+  const std::string idleLog = session.Folder() + "/swayidle.log";
+  const double start = MonotonicSeconds();
+  const pid_t idle = StartInBackground(session.AsItsUser({"sh", "-c", quick}), environment, idleLog);
+  const bool saverCame =
+      WaitUntil([&] { return NonBlackPixelsOf(session.Screenshot("HEADLESS-1")) > 100; }, kDeadline);
+  const double saverAt = MonotonicSeconds() - start;
+  EXPECT_TRUE(saverCame) << "no saver after 2 s idle; swayidle said:\n" << ReadText(idleLog);
+  // The lock screen covers the output in one colour, and the saver has gone.
+  const bool lockShows = WaitUntil(
+      [&] {
+        return ShareOfOneColour(session.Screenshot("HEADLESS-1")) > 0.9 && YuraponProcesses(session).empty();
+      },
+      kDeadline);
+  const double lockAt = MonotonicSeconds() - start;
+  EXPECT_TRUE(lockShows) << "the lock screen did not show, or the saver stayed, after 6 s idle: "
+                         << ShareOfOneColour(session.Screenshot("HEADLESS-1")) << " of the output in one colour, "
+                         << YuraponProcesses(session).size() << " savers; swayidle said:\n"
+                         << ReadText(idleLog);
+  if (saverCame && lockShows) {
+    EXPECT_LT(lockAt - saverAt, 4 + kDeadline / 3) << "the lock came " << lockAt - saverAt << " s after the saver";
+  }
+  // Activity again: resume runs, and the other saver goes on.
+  ASSERT_EQ(YuraponProcesses(otherSession).size(), 1u);
+  RunCommand({"wtype", "x"}, session.ClientEnvironment());
+  EXPECT_TRUE(WaitUntil([&] { return ReadText(idleLog).find("Cmd exec read p") != std::string::npos; }, kDeadline))
+      << "resume did not run; swayidle said:\n" << ReadText(idleLog);
+  int status = 0;
+  EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the resume ended another ゆらぽん of the user";
+  EndInBackground(idle);
+  EndInBackground(other);
+  EndInBackground(keyboard);
+  for (const pid_t pid : YuraponProcesses(session)) kill(pid, SIGTERM);
 }
 
 }  // namespace
