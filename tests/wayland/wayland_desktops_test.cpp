@@ -33,7 +33,7 @@
 #include "hack/ribbon_hack.h"
 #include "input_holder.h"
 #include "wayland/buffer_canvas.h"
-#include "wayland/ribbon_on_wayland.h"
+#include "linux_program/ribbon_on_wayland.h"
 
 namespace {
 
