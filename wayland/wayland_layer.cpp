@@ -407,7 +407,8 @@ const wp_fractional_scale_v1_listener kFractionalScaleListener = {OnPreferredSca
 void CreateSurface(Output& output) {
   output.surface = wl_compositor_create_surface(client.compositor);
   if (client.fractionalScales != nullptr && client.viewporter != nullptr) {
-    output.fractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(client.fractionalScales, output.surface);
+    output.fractionalScale =
+        wp_fractional_scale_manager_v1_get_fractional_scale(client.fractionalScales, output.surface);
     wp_fractional_scale_v1_add_listener(output.fractionalScale, &kFractionalScaleListener, &output);
   }
   if (client.layerShell != nullptr) {
@@ -521,7 +522,8 @@ bool LostFocus() {
   for (const Output* output : client.outputs) {
     if (output->activated) return false;
   }
-  return std::any_of(client.outputs.begin(), client.outputs.end(), [](const Output* o) { return o->toplevel != nullptr; });
+  return std::any_of(client.outputs.begin(), client.outputs.end(),
+                     [](const Output* o) { return o->toplevel != nullptr; });
 }
 
 void OnFocusCheck(void*, wl_callback* callback, uint32_t) {
@@ -643,7 +645,8 @@ void OnSeatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
     seat.pointer = wl_seat_get_pointer(wlSeat);
     wl_pointer_add_listener(seat.pointer, &kPointerListener, &seat);
     if (client.relativePointers != nullptr) {
-      seat.relativePointer = zwp_relative_pointer_manager_v1_get_relative_pointer(client.relativePointers, seat.pointer);
+      seat.relativePointer =
+          zwp_relative_pointer_manager_v1_get_relative_pointer(client.relativePointers, seat.pointer);
       zwp_relative_pointer_v1_add_listener(seat.relativePointer, &kRelativePointerListener, &seat);
     }
   } else if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0) {

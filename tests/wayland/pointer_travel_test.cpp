@@ -50,7 +50,11 @@ TEST(PointerTravelRule, EndsBeyondFourPixelsOfRealTravel) {
       // The enter of another output's surface, then the motion that
       // brought it there: one move, counted once.
       {"relative motion after an enter of another output",
-       {{{'e', 638, 100}}, {{'p', 639, 100}, {'r', 1, 0}}, {{'e', 641, 100}}, {{'r', 2, 0}}, {{'p', 642, 100}, {'r', 1, 0}}},
+       {{{'e', 638, 100}},
+        {{'p', 639, 100}, {'r', 1, 0}},
+        {{'e', 641, 100}},
+        {{'r', 2, 0}},
+        {{'p', 642, 100}, {'r', 1, 0}}},
        false},
       // A device of absolute positions moves with no relative motion.
       {"positions with motion of nothing", {{{'p', 10, 10}}, {{'p', 20, 10}, {'r', 0, 0}}}, true},

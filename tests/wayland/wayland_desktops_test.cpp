@@ -137,7 +137,8 @@ class Saver {
         [&] {
           const std::string& log = Log();
           int frames = 0;
-          for (size_t at = log.find(".done("); at != std::string::npos && frames < 30; at = log.find(".done(", at + 1)) {
+          for (size_t at = log.find(".done("); at != std::string::npos && frames < 30;
+               at = log.find(".done(", at + 1)) {
             ++frames;
           }
           return frames >= 30;
@@ -374,11 +375,18 @@ void ExpectShortMovesDoNotEndIt(Desk& desk, const char* what, const std::vector<
 }
 
 TEST(SaverOnMutter, APixelsTwitchDoesNotEndItAndTravelDoes) {
+  {
+    Desk desk;
+    std::string error;
+    ASSERT_TRUE(desk.Start(Kind::Mutter, kOneOutput, error)) << error;
+    ASSERT_TRUE(desk.PutPointer(300, 200));
+    ExpectShortMovesDoNotEndIt(desk, "mutter, one output", {{1, 0}, {1, 1}, {-1, 0}}, {4, 0});
+  }
   Desk desk;
   std::string error;
-  ASSERT_TRUE(desk.Start(Kind::Mutter, kOneOutput, error)) << error;
-  ASSERT_TRUE(desk.PutPointer(300, 200));
-  ExpectShortMovesDoNotEndIt(desk, "mutter", {{1, 0}, {1, 1}, {-1, 0}}, {4, 0});
+  ASSERT_TRUE(desk.Start(Kind::Mutter, {{800, 600}, {800, 600}}, error)) << error;
+  ASSERT_TRUE(desk.PutPointer(798, 300));
+  ExpectShortMovesDoNotEndIt(desk, "mutter, across two outputs", {{1, 0}, {2, 0}}, {3, 0});
 }
 
 TEST(SaverOnKWin, ShortMovesOnOneOutputAndAcrossTwoDoNotEndIt) {
@@ -472,33 +480,44 @@ std::vector<uint32_t> ExpectedPicture(int width, int height, int frames) {
   return memory;
 }
 
-// sway 1.7 offers no fractional scale: at 1.5 it says 2 and shrinks a
-// buffer of scale 2.  Through the viewport the saver draws the output's
-// own 1200 × 900 pixels, which sway shows one to one: every pixel is what
-// the hack drew, every line one pixel wide and unbroken.
-TEST(SaverOnSway, AtAFractionalScaleItDrawsTheOutputsOwnPixels) {
-  CompositorSession session;
-  std::string error;
-  ASSERT_TRUE(session.Start(Kind::Sway, {{1200, 900}}, error, 1.5)) << error;
-  std::string outputs;
-  ASSERT_EQ(session.SwayMessage({"-t", "get_outputs", "-r"}, &outputs), 0);
-  ASSERT_NE(outputs.find("\"scale\": 1.5"), std::string::npos) << "sway did not take the scale:\n" << outputs;
-  constexpr int kFrames = 60;
-  Child saver = StartYurapon(FadeArguments(kFrames), session.ClientEnvironment());
-  EXPECT_TRUE(WaitForOutput(saver, "stopped after 60 frames on HEADLESS-1 (1200x900)", 1, kDeadline))
-      << "waited for 60 frames at the output's 1200x900 pixels; said: " << saver.outText;
-  const Image shot = session.Screenshot("HEADLESS-1");
-  ASSERT_EQ(shot.width, 1200);
-  ASSERT_EQ(shot.height, 900);
-  const std::vector<uint32_t> expected = ExpectedPicture(1200, 900, kFrames);
-  int differing = 0;
-  std::set<uint32_t> drawnColours(expected.begin(), expected.end());
-  std::set<uint32_t> shownColours(shot.pixels.begin(), shot.pixels.end());
-  for (size_t i = 0; i < expected.size(); ++i) differing += shot.pixels[i] != expected[i];
-  EXPECT_EQ(differing, 0) << "pixels that differ from what the hack drew";
-  EXPECT_EQ(shownColours.size(), drawnColours.size()) << "colours on the screen, of " << drawnColours.size()
-                                                       << " drawn";
-  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+// sway 1.7 offers no fractional scale: at 1.25 or 1.5 it says 2 and
+// shrinks a buffer of scale 2.  Through the viewport the saver draws the
+// output's own pixels, which sway shows one to one: every pixel is what the
+// hack drew, every line one pixel wide and unbroken.  At 2 it draws at
+// buffer scale 2, which is the output's own pixels too.
+TEST(SaverOnSway, AtEveryScaleItDrawsTheOutputsOwnPixels) {
+  struct Row {
+    double scale;
+    int width, height;  // the output's pixels
+  };
+  for (const Row& row : {Row{1.5, 1200, 900}, Row{1.25, 1000, 750}, Row{2, 1600, 1200}}) {
+    CompositorSession session;
+    std::string error;
+    ASSERT_TRUE(session.Start(Kind::Sway, {{row.width, row.height}}, error, row.scale)) << error;
+    std::string outputs;
+    ASSERT_EQ(session.SwayMessage({"-t", "get_outputs", "-r"}, &outputs), 0);
+    const size_t scaleAt = outputs.find("\"scale\": ");
+    ASSERT_NE(scaleAt, std::string::npos) << outputs;
+    ASSERT_EQ(std::atof(outputs.c_str() + scaleAt + 9), row.scale) << "sway did not take the scale:\n" << outputs;
+    constexpr int kFrames = 60;
+    const std::string size = std::to_string(row.width) + "x" + std::to_string(row.height);
+    Child saver = StartYurapon(FadeArguments(kFrames), session.ClientEnvironment());
+    EXPECT_TRUE(WaitForOutput(saver, "stopped after 60 frames on HEADLESS-1 (" + size + ")", 1, kDeadline))
+        << "at scale " << row.scale << ", waited for 60 frames at the output's " << size
+        << " pixels; said: " << saver.outText;
+    const Image shot = session.Screenshot("HEADLESS-1");
+    ASSERT_EQ(shot.width, row.width);
+    ASSERT_EQ(shot.height, row.height);
+    const std::vector<uint32_t> expected = ExpectedPicture(row.width, row.height, kFrames);
+    int differing = 0;
+    std::set<uint32_t> drawnColours(expected.begin(), expected.end());
+    std::set<uint32_t> shownColours(shot.pixels.begin(), shot.pixels.end());
+    for (size_t i = 0; i < expected.size(); ++i) differing += shot.pixels[i] != expected[i];
+    EXPECT_EQ(differing, 0) << "at scale " << row.scale << ", pixels that differ from what the hack drew";
+    EXPECT_EQ(shownColours.size(), drawnColours.size())
+        << "at scale " << row.scale << ", colours on the screen, of " << drawnColours.size() << " drawn";
+    EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+  }
 }
 
 // KWin offers fractional scale: at 1.5 on an output of 1200 × 900 pixels it
