@@ -272,7 +272,7 @@ TEST_F(TwoMonitors, ADisplayChangeWithoutAResizeErasesTheOldPicture) {
   RECT before;
   GetWindowRect(saver_, &before);
   ASSERT_TRUE(SameRect(before, TheLayout().virtualScreen)) << Show(before);
-  ASSERT_TRUE(RunSaverFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+  ASSERT_TRUE(RunSaverFrames(CurrentAnimation().settings.lineCount + 1)) << "the saver's timer did not run its frames";
   ASSERT_GT(LitPixelsOfWindow(saver_), 0) << "the saver drew nothing to be erased";
   ASSERT_TRUE(GetUpdateRect(saver_, nullptr, FALSE) == FALSE) << "the window waits for a repaint already";
 
