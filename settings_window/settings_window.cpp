@@ -320,7 +320,7 @@ void SettingsWindow::OnOk() {
     Tell(outcome.message);
     return;
   }
-  result_ = 0;
+  if (options_.exitStatus != nullptr) *options_.exitStatus = 0;
   close();
 }
 

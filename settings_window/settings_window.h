@@ -17,15 +17,13 @@ struct SettingsWindowOptions {
   std::string path;                     // the settings file
   std::optional<uint32_t> seed;         // the preview's seed, fixed for tests
   std::optional<int64_t> previewFrames;  // the preview stops after this many frames
+  int* exitStatus = nullptr;             // set to 0 once OK has stored
 };
 
 class SettingsWindow : public Gtk::Window {
  public:
   explicit SettingsWindow(const SettingsWindowOptions& options);
   ~SettingsWindow() override;
-
-  // The process's exit status: 0 after OK, 1 otherwise.
-  int Result() const { return result_; }
 
  private:
   struct NumberRow;
@@ -49,7 +47,6 @@ class SettingsWindow : public Gtk::Window {
   SettingsWindowOptions options_;
   std::unique_ptr<SettingsForm> form_;
   std::string unreadableMessage_;
-  int result_ = 1;
   bool updating_ = false;
 
   Gtk::Box layout_{Gtk::Orientation::VERTICAL, 8};

@@ -64,18 +64,10 @@ int main(int argc, char** argv) {
   }
   // Each start is a window of its own, whatever else runs.
   auto application = Gtk::Application::create("", Gio::Application::Flags::NON_UNIQUE);
-  int result = 1;
-  application->signal_activate().connect([&] {
-    auto* window = new SettingsWindow(options);
-    application->add_window(*window);
-    window->signal_hide().connect([&, window] {
-      result = window->Result();
-      application->remove_window(*window);
-      delete window;
-    });
-    window->present();
-  });
+  // 0 after OK has stored, 1 when the window closed without.
+  int status = 1;
+  options.exitStatus = &status;
   char* programOnly[] = {argv[0], nullptr};
-  application->run(1, programOnly);
-  return result;
+  application->make_window_and_run<SettingsWindow>(1, programOnly, options);
+  return status;
 }
