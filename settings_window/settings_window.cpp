@@ -60,8 +60,19 @@ std::string Spoken(const char* label) {
   return text;
 }
 
+// The name alone: the label that names the control on the screen, with its
+// mnemonic, is not said again after it.
 void SayName(Gtk::Widget& widget, const std::string& name) {
   gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
+  gtk_accessible_reset_relation(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
+}
+
+// A mode's button: one of a group, so a radio button to a screen reader,
+// which a check button of this GTK does not say by itself.
+Gtk::CheckButton* MakeChoiceButton(const char* label) {
+  auto* raw = g_object_new(GTK_TYPE_CHECK_BUTTON, "accessible-role", GTK_ACCESSIBLE_ROLE_RADIO, "label", label,
+                           "use-underline", TRUE, nullptr);
+  return Gtk::manage(Glib::wrap(GTK_CHECK_BUTTON(raw)));
 }
 
 // Preview size in the window's own units; the picture has the pixels of
@@ -81,7 +92,7 @@ struct SettingsWindow::NumberRow {
 
 struct SettingsWindow::ModeRow {
   const ModeTexts* texts;
-  std::vector<std::unique_ptr<Gtk::CheckButton>> buttons;
+  std::vector<Gtk::CheckButton*> buttons;  // owned by their boxes
 };
 
 SettingsWindow::SettingsWindow(const SettingsWindowOptions& options)
@@ -139,10 +150,10 @@ Gtk::Widget& SettingsWindow::MakeColourFrame() {
     ModeRow& mode = *modes_.back();
     const SettingDescription& description = DescriptionOf(texts.field);
     for (int32_t value = description.minimum; value <= description.maximum; ++value) {
-      auto button = std::make_unique<Gtk::CheckButton>(texts.choices[value - description.minimum], true);
+      Gtk::CheckButton* button = MakeChoiceButton(texts.choices[value - description.minimum]);
       if (!mode.buttons.empty()) button->set_group(*mode.buttons.front());
       buttons.append(*button);
-      mode.buttons.push_back(std::move(button));
+      mode.buttons.push_back(button);
     }
   }
   frame.set_child(column);
@@ -161,10 +172,10 @@ Gtk::Widget& SettingsWindow::MakeMonitorRow() {
     modes_.push_back(std::move(row));
     ModeRow& mode = *modes_.back();
     for (int32_t value = description.minimum; value <= description.maximum; ++value) {
-      auto button = std::make_unique<Gtk::CheckButton>(texts.choices[value - description.minimum], true);
+      Gtk::CheckButton* button = MakeChoiceButton(texts.choices[value - description.minimum]);
       if (!mode.buttons.empty()) button->set_group(*mode.buttons.front());
       line.append(*button);
-      mode.buttons.push_back(std::move(button));
+      mode.buttons.push_back(button);
     }
   }
   // Every mode's buttons show what is stored; a stored value that is none
@@ -276,6 +287,7 @@ Gtk::Widget& SettingsWindow::MakeButtons() {
   auto& ok = Own<Gtk::Button>("OK");
   auto& cancel = Own<Gtk::Button>("キャンセル");
   auto& about = Own<Gtk::Button>("バージョン情報(_V)", true);
+  SayName(about, "バージョン情報");
   ok.signal_clicked().connect(sigc::mem_fun(*this, &SettingsWindow::OnOk));
   cancel.signal_clicked().connect([this] { close(); });
   about.signal_clicked().connect([this] {
