@@ -4,8 +4,11 @@
 
 uint32_t ReadTypedNumber(const std::string& text) {
   size_t i = 0;
-  auto blank = [&text](size_t at) { return text[at] == ' ' || text[at] == '\t'; };
-  while (i < text.size() && blank(i)) ++i;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  // A sign is read as the C library reads an unsigned number: "-5" is
+  // 2^32 - 5, below any minimum once compared as signed.
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   const size_t first = i;
   uint64_t value = 0;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
@@ -14,8 +17,8 @@ uint32_t ReadTypedNumber(const std::string& text) {
     ++i;
   }
   if (i == first) return 0;
-  while (i < text.size() && blank(i)) ++i;
-  return i == text.size() ? static_cast<uint32_t>(value) : 0;
+  // Reading stops at the first character that is not a digit.
+  return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
 }
 
 std::string BoxText(int32_t value) { return std::to_string(static_cast<uint32_t>(value)); }

@@ -7,9 +7,9 @@
 
 #include "settings/settings.h"
 
-// A number box's text as the Windows dialog reads it: an unsigned decimal
-// between optional blanks, 0 for anything else (letters, a sign, a number
-// past 32 bits).
+// A number box's text as the Windows dialog reads it: leading blanks, a
+// sign, then decimal digits up to the first character that is not one;
+// 0 where there are no digits or the number passes 32 bits.
 uint32_t ReadTypedNumber(const std::string& text);
 
 // The text a number box shows for a value: unsigned, as the Windows dialog

@@ -48,9 +48,9 @@ std::string Listing(const std::string& folder) {
   return names;
 }
 
-// A number box is read as the Windows dialog reads it: an unsigned
-// decimal, anything else 0; and 0 like any value below the range gives
-// the minimum, as 2147483648 and above do (compared as signed).
+// A number box is read as the Windows dialog reads it: the digits up to
+// the first that is not one, 0 without any; and 0 like any value below the
+// range gives the minimum, as 2147483648 and above do (compared as signed).
 TEST(SettingsWindowModel, TypedNumbersAreReadAndClampedAsTheWindowsDialogDoes) {
   struct Case {
     const char* text;
@@ -58,7 +58,7 @@ TEST(SettingsWindowModel, TypedNumbersAreReadAndClampedAsTheWindowsDialogDoes) {
     int32_t fineness;   // 100 to 4999
   } const cases[] = {
       {"1200", 999, 1200},       {"0", 1, 100},          {"abc", 1, 100},         {"", 1, 100},
-      {"-5", 1, 100},            {" 42 ", 42, 100},      {"42abc", 1, 100},       {"2147483647", 999, 4999},
+      {"-5", 1, 100},            {" 42 ", 42, 100},      {"42abc", 42, 100},      {"1500x", 999, 1500},       {"2147483647", 999, 4999},
       {"2147483648", 1, 100},    {"4294967295", 1, 100}, {"4294967296", 1, 100},  {"99999999999999999999", 1, 100},
       {"999", 999, 999},         {"100", 100, 100},      {"5000", 999, 4999},
   };
