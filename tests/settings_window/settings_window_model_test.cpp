@@ -119,12 +119,25 @@ TEST(SettingsWindowModel, AfterAnUnreadableFileOnlyWhatTheUserChangedReplacesThe
 const std::string kUtf8File =
     "; written by hand\n[他の節]\nkey=1\n\n[ゆらぽん]\n線の数=300\n独自=そのまま\n細かさ=900\n";
 
-// The same text in UTF-16 little endian with its mark.
-std::string Utf16LeWithMark(const std::string& ascii) {
-  std::string bytes = "\xff\xfe";
-  for (char c : ascii) {
-    bytes += c;
-    bytes += '\0';
+// UTF-8 text (of the Basic Multilingual Plane) in UTF-16 with its mark.
+std::string Utf16WithMark(const std::string& utf8, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    uint32_t unit = c;
+    size_t length = 1;
+    if (c >= 0xe0) {
+      unit = (c & 0x0fu) << 12 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3fu) << 6 |
+             (static_cast<unsigned char>(utf8[i + 2]) & 0x3fu);
+      length = 3;
+    } else if (c >= 0xc0) {
+      unit = (c & 0x1fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3fu);
+      length = 2;
+    }
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xff);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+    i += length;
   }
   return bytes;
 }
@@ -139,7 +152,8 @@ TEST(SettingsWindowModel, OkStoresEveryValueInTheFilesOwnEncodingAndKeepsEveryOt
       {"UTF-8 with a mark", "\xef\xbb\xbf" + kUtf8File, TextEncoding::Utf8WithMark},
       {"code page 932", std::string("[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 + "=300\r\nx=y\r\n",
        TextEncoding::ShiftJis},
-      {"UTF-16 with a mark, ASCII only", Utf16LeWithMark("[other]\r\nk=v\r\n"), TextEncoding::Utf16Le},
+      {"UTF-16 little endian", Utf16WithMark(kUtf8File, false), TextEncoding::Utf16Le},
+      {"UTF-16 big endian", Utf16WithMark(kUtf8File, true), TextEncoding::Utf16Be},
       {"no file", "", TextEncoding::ShiftJis},
   };
   for (const Case& c : cases) {
@@ -164,6 +178,13 @@ TEST(SettingsWindowModel, OkStoresEveryValueInTheFilesOwnEncodingAndKeepsEveryOt
     EXPECT_EQ(read.monitorMode, 2) << c.what;
     EXPECT_EQ(read.fineness, opened.values.fineness) << c.what;
     EXPECT_EQ(read.changeAmount, 8) << c.what << ": every key is written";
+    if (c.encoding == TextEncoding::Utf16Le || c.encoding == TextEncoding::Utf16Be) {
+      EXPECT_EQ(after.find(Utf16WithMark("; written by hand\n[他の節]\nkey=1\n\n[ゆらぽん]\n", c.encoding ==
+                                                                                    TextEncoding::Utf16Be)),
+                0u);
+      EXPECT_EQ(read.fineness, 900) << c.what;
+      EXPECT_EQ(opened.values.lineCount, 300) << c.what << ": the file was read in its encoding";
+    }
     if (c.encoding == TextEncoding::Utf8) {
       EXPECT_EQ(after.find("; written by hand\n[他の節]\nkey=1\n\n[ゆらぽん]\n"), 0u) << after;
       EXPECT_NE(after.find("独自=そのまま"), std::string::npos) << after;
