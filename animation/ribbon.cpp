@@ -10,7 +10,7 @@ namespace {
 int32_t DrawMultiplier(AnimationState& state) { return RibbonRandom(state) % kMultiplierCount + 1; }
 
 TrailColours ColoursOf(AnimationState& state) {
-  return {state.trail, state.lineCount, state.tailColourMode, state.changeAmount,
+  return {state.trail, state.settings.lineCount, state.settings.tailColourMode, state.settings.changeAmount,
           state.ownSequence ? &state.ownRandom : nullptr};
 }
 
@@ -23,21 +23,16 @@ int32_t Scale(int32_t tableValue, int32_t centre) {
 }
 
 void BuildRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeight, const Settings& stored) {
-  const Settings used = ClampForAnimation(stored);
-  state.lineCount = used.lineCount;
-  state.fineness = used.fineness;
-  state.headColourDrift = used.headColourDrift;
-  state.tailColourMode = used.tailColourMode;
-  state.changeAmount = used.changeAmount;
+  state.settings = ClampForAnimation(stored);
 
   state.centreX = clientWidth / 2;
   state.centreY = clientHeight / 2;
-  state.phaseOffset = state.fineness / 3;
+  state.phaseOffset = state.settings.fineness / 3;
   state.multiplierAX = state.multiplierAY = 1;
   state.multiplierBX = state.multiplierBY = 1;
   state.frameCounter = 0;
 
-  const int32_t t = state.fineness;
+  const int32_t t = state.settings.fineness;
   state.sineTable.assign(t, 0);
   state.cosineTable.assign(t, 0);
   for (int32_t i = 0; i < t; ++i) {
@@ -46,7 +41,7 @@ void BuildRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeigh
     state.cosineTable[i] = static_cast<int32_t>(std::cos(angle) * kFixedOne);
   }
 
-  state.trail.assign(state.lineCount + 1, Segment{0, 0, 0, 0, 0, 0, 0});
+  state.trail.assign(state.settings.lineCount + 1, Segment{0, 0, 0, 0, 0, 0, 0});
   InitTrailColours(ColoursOf(state));
 }
 
@@ -72,7 +67,7 @@ void StartRibbonOwnSequence(AnimationState& state, int32_t clientWidth, int32_t 
 
 void AdvanceRibbon(AnimationState& state) {
   const int32_t t = state.frameCounter;
-  const int32_t period = state.fineness;
+  const int32_t period = state.settings.fineness;
   if (t == 0) {
     state.multiplierAX = DrawMultiplier(state);
     state.multiplierAY = DrawMultiplier(state);
@@ -83,7 +78,7 @@ void AdvanceRibbon(AnimationState& state) {
   }
 
   std::vector<Segment>& trail = state.trail;
-  const int32_t n = state.lineCount;
+  const int32_t n = state.settings.lineCount;
   for (int32_t j = 0; j < n; ++j) {
     trail[j].x1 = trail[j + 1].x1;
     trail[j].y1 = trail[j + 1].y1;
@@ -98,9 +93,9 @@ void AdvanceRibbon(AnimationState& state) {
   head.x2 = Scale(state.sineTable[Wrap(b * state.multiplierBX, period)], state.centreX);
   head.y2 = Scale(state.cosineTable[Wrap(b * state.multiplierBY, period)], state.centreY);
 
-  if (state.headColourDrift == 1) DriftColours(ColoursOf(state));
+  if (state.settings.headColourDrift == 1) DriftColours(ColoursOf(state));
 
   state.frameCounter = t + 1 > period ? 0 : t + 1;
 }
 
-const Segment& Head(const AnimationState& state) { return state.trail[state.lineCount]; }
+const Segment& Head(const AnimationState& state) { return state.trail[state.settings.lineCount]; }

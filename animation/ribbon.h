@@ -18,17 +18,13 @@ struct AnimationState {
   int32_t centreY = 0;
   std::vector<int32_t> sineTable;
   std::vector<int32_t> cosineTable;
-  std::vector<Segment> trail;  // index 0 the oldest, index lineCount the head
+  std::vector<Segment> trail;  // index 0 the oldest, index settings.lineCount the head
   int32_t phaseOffset = 0;
   int32_t multiplierAX = 1, multiplierAY = 1;
   int32_t multiplierBX = 1, multiplierBY = 1;
   int32_t frameCounter = 0;
   // The settings this run uses, clamped to what the animation can survive.
-  int32_t lineCount = 0;
-  int32_t fineness = 1;
-  int32_t headColourDrift = 0;
-  int32_t tailColourMode = 0;
-  int32_t changeAmount = 1;
+  Settings settings = ClampForAnimation(Settings{});
   // Where its random numbers come from: the process-wide sequence, unless
   // it runs beside other ribbons and keeps one of its own.
   bool ownSequence = false;

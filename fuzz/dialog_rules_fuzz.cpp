@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_check.h"
 #include "settings/dialog_rules.h"
 #include "settings/settings.h"
+#include "settings/settings_controls.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ struct Range {
 // One of the dialog's three bars, or any range at all.
 Range PickRange(FuzzedDataProvider& input) {
   const SettingDescription& row = kSettingTable[input.ConsumeIntegralInRange<size_t>(0, kSettingTable.size() - 1)];
-  if (input.ConsumeBool() && row.pageStep != 0) return {row.minimum, row.maximum, row.pageStep};
+  const SettingControls controls = ControlsOf(row);
+  if (input.ConsumeBool() && IsNumber(row) && controls.pageStep != 0) {
+    return {row.minimum, row.maximum, controls.pageStep};
+  }
   const int32_t a = input.ConsumeIntegral<int32_t>();
   const int32_t b = input.ConsumeIntegral<int32_t>();
   return {a < b ? a : b, a < b ? b : a, input.ConsumeIntegral<int32_t>()};

@@ -55,8 +55,8 @@ void CheckOtherLinesKept(const std::string& before, const std::string& after, co
   const std::vector<std::string> old = Lines(before);
   const std::vector<std::string> now = Lines(after);
   FUZZ_CHECK(now.size() <= old.size() + 1 + keys.size(), "%zu lines became %zu", old.size(), now.size());
-  // A last line without a line end may be given one, CR LF as the writer
-  // ends its own lines.
+  // A last line without a line end may be given one, as the file's first
+  // line ends (CR LF in a file of one line).
   const bool lastOpen = !before.empty() && before.back() != '\n';
   size_t at = 0;
   for (size_t i = 0; i < old.size(); ++i) {
@@ -86,6 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = input.ConsumeRemainingBytesAsString();
 
   const std::string written = WriteSettingsText(file, values);
+  if (DetectTextEncoding(file) == TextEncoding::Undetermined) {
+    // A file whose encoding cannot be told gets no section in a guessed one.
+    FUZZ_CHECK(written == file, "a file of unknown encoding was written");
+    return 0;
+  }
   FUZZ_CHECK(SameSettings(ReadSettingsText(written), values), "the values written do not read back");
   FUZZ_CHECK(WriteSettingsText(written, values) == written, "writing the same values again changed the file");
   FUZZ_CHECK(DetectTextEncoding(written) == DetectTextEncoding(file), "the file's encoding changed");

@@ -21,6 +21,14 @@ int32_t AnySetting(FuzzedDataProvider& input, const SettingDescription& row) {
   return input.ConsumeIntegralInRange(row.minimum, row.maximum);
 }
 
+// The settings whose effect on the ribbon's motion the checks below know;
+// 複数画面 and its kind only say where ribbons go.
+bool MotionDescribed(const SettingDescription& row) {
+  return row.acrossMonitors || row.field == &Settings::lineCount || row.field == &Settings::fineness ||
+         row.field == &Settings::headColourDrift || row.field == &Settings::tailColourMode ||
+         row.field == &Settings::changeAmount;
+}
+
 struct Client {
   int32_t width;
   int32_t height;
@@ -55,9 +63,9 @@ int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
 // The head's colour never leaves 0 ... 255 by more than one step, and the
 // oldest position stays black so that it erases.
 void CheckHeadColour(const AnimationState& state, int32_t frame) {
-  const Segment& head = state.trail[state.lineCount];
+  const Segment& head = state.trail[state.settings.lineCount];
   for (const int32_t c : {head.red, head.green, head.blue}) {
-    FUZZ_CHECK(c >= -state.changeAmount && c <= 255 + state.changeAmount,
+    FUZZ_CHECK(c >= -state.settings.changeAmount && c <= 255 + state.settings.changeAmount,
                "frame %d: head component %d drifted beyond one step", frame, c);
   }
   FUZZ_CHECK(Black(state.trail[0]), "frame %d: the oldest position is not black, so nothing is erased", frame);
@@ -65,10 +73,10 @@ void CheckHeadColour(const AnimationState& state, int32_t frame) {
 
 // What holds of the colours of the whole trail, whatever the settings.
 void CheckColours(const AnimationState& state, int32_t frame) {
-  const int32_t n = state.lineCount;
+  const int32_t n = state.settings.lineCount;
   const Segment& head = state.trail[n];
-  const int32_t reach = state.changeAmount;
-  if (state.tailColourMode == 0) {
+  const int32_t reach = state.settings.changeAmount;
+  if (state.settings.tailColourMode == 0) {
     // A fade: each component lies between black and the head's.
     for (int32_t k = 0; k < n; ++k) {
       const Segment& s = state.trail[k];
@@ -97,16 +105,28 @@ void CheckColours(const AnimationState& state, int32_t frame) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
+  // The checks of each frame's motion describe the ribbon of these settings;
+  // a setting added since may change how it moves, so they hold with such a
+  // setting at its default, and with any value the ribbon keeps inside its
+  // window and its colours in range.
   Settings stored;
-  for (const SettingDescription& row : kSettingTable) stored.*row.field = AnySetting(input, row);
+  bool motionChecked = true;
+  for (const SettingDescription& row : kSettingTable) {
+    if (MotionDescribed(row)) {
+      stored.*row.field = AnySetting(input, row);
+    } else if (input.ConsumeBool()) {
+      stored.*row.field = AnySetting(input, row);
+      motionChecked = false;
+    }
+  }
   const Client client = {input.ConsumeIntegralInRange<int32_t>(0, kLargestClient),
                          input.ConsumeIntegralInRange<int32_t>(0, kLargestClient)};
   const uint32_t seed = input.ConsumeIntegral<uint32_t>();
 
   AnimationState state;
   StartRibbon(state, client.width, client.height, stored, seed);
-  const int32_t n = state.lineCount;
-  const int32_t t = state.fineness;
+  const int32_t n = state.settings.lineCount;
+  const int32_t t = state.settings.fineness;
   FUZZ_CHECK(n >= 1 && t >= 1 && state.trail.size() == static_cast<size_t>(n) + 1 &&
                  state.sineTable.size() == static_cast<size_t>(t) && state.cosineTable.size() == state.sineTable.size(),
              "started with %d lines and %d steps", n, t);
@@ -131,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckPoint(head.x1, head.y1, state, client, "head end A", frame);
     CheckPoint(head.x2, head.y2, state, client, "head end B", frame);
 
+    CheckHeadColour(state, frame);
+    if (!motionChecked) continue;
+
     // Each end changes its frequencies only at the bottom centre, once a
     // cycle, so its path never jumps.
     const bool aDue = counter == 0;
@@ -146,7 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bDue) FUZZ_CHECK(AtBottomCentre(head.x2, head.y2, state), "frame %d: B off centre at its redraw", frame);
     FUZZ_CHECK(state.frameCounter == (counter == t ? 0 : counter + 1), "frame %d: step %d followed %d", frame,
                state.frameCounter, counter);
-    CheckHeadColour(state, frame);
 
     if (frame <= 3 || frame == frames || frame % stride == 0) {
       // Position j holds the head of n - j frames ago, or nothing yet.
@@ -161,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CheckTrailInside(state, client, frames);
+  if (!motionChecked) return 0;
 
   // The seed alone decides the run, whatever the generator held before.
   RandomSeed(~seed);
@@ -175,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // Without drift the colours stay as they started.
-  if (state.headColourDrift != 1) {
+  if (state.settings.headColourDrift != 1) {
     for (int32_t k = 0; k <= n; ++k) {
       FUZZ_CHECK(SameColour(state.trail[k], startColours[k]), "position %d changed colour without drift", k);
     }

@@ -15,12 +15,17 @@
 // a hundred bytes); a larger one is left alone and the defaults are used.
 constexpr size_t kSettingsFileLimit = 16u << 20;
 
-// How a settings file's text is stored: code page 932 unless it starts with
-// a byte order mark (UTF-16 little or big endian, UTF-8), or is valid UTF-8
-// with at least one byte outside ASCII.  Code page 932 Japanese is almost
-// never valid UTF-8, and our section in code page 932 never is ('[' then
-// 82), so a file that reads as UTF-8 holds no section that reads otherwise.
-enum class TextEncoding { ShiftJis, Utf8, Utf8WithMark, Utf16Le, Utf16Be };
+// How a settings file's text is stored: as its byte order mark says
+// (UTF-16 little or big endian, UTF-8); without one, UTF-8 when it is valid
+// UTF-8 with at least one byte outside ASCII, code page 932 when it is
+// ASCII.  Code page 932 Japanese is almost never valid UTF-8, and our
+// section in code page 932 never is ('[' then 82).  A file that is neither
+// (a UTF-8 file with a stray Latin-1 byte, a code page 932 file) is what
+// its spelling of our section says, since our names are valid in both;
+// one that holds no such section, or both, is Undetermined when it holds
+// UTF-8 characters or NUL bytes (as UTF-16 without a mark does), and code
+// page 932 otherwise.  An Undetermined file is neither read nor written.
+enum class TextEncoding { ShiftJis, Utf8, Utf8WithMark, Utf16Le, Utf16Be, Undetermined };
 TextEncoding DetectTextEncoding(const std::string& fileBytes);
 
 // The integer under `key` in `section` of a profile file's bytes, as the
@@ -38,22 +43,27 @@ int32_t ReadProfileInt(const std::string& fileBytes, const std::string& section,
                        int32_t defaultValue);
 
 // The file's bytes with `value` stored under `key` in `section`, found as
-// ReadProfileInt finds it: its line becomes "key=value" and a CR LF (the
-// key spelt as the file spells it), unless it holds that value already; a
-// missing key goes after the last line of the first section of that name,
-// a missing section at the end of the file.  `value` is one line that does
-// not start with a blank; section and key are not empty.
+// ReadProfileInt finds it: its line becomes "key=value" (the key spelt as
+// the file spells it) with the line's own line end, unless it holds that
+// value already; a missing key goes after the last line of the first
+// section of that name, a missing section at the end of the file, each
+// line ending as the file's first line ends (CR LF in a file of one line).
+// `value` is one line that does not start with a blank; section and key
+// are not empty.
 std::string WriteProfileString(const std::string& fileBytes, const std::string& section, const std::string& key,
                                const std::string& value);
 
 // The settings from a profile file's bytes, each key's default where it
-// gives none.  The section and keys are looked for spelled in the file's
-// own encoding (DetectTextEncoding).
+// gives none, and all defaults for an Undetermined file.  The section and
+// keys are looked for spelled in the file's own encoding
+// (DetectTextEncoding).
 Settings ReadSettingsText(const std::string& fileBytes);
 
 // The file's bytes with the settings' values stored in table order, each as
 // "%d" formats it, as WriteProfileString stores them one after the other,
 // in the file's own encoding and with its byte order mark: a file never
-// holds two encodings.  A new or ASCII-only file is written in code
-// page 932.
+// holds two encodings.  A key whose text already reads as its value keeps
+// that text ("0x10" stays for 16, a number past 32 bits for what it wraps
+// to).  A new or ASCII-only file is written in code page 932; an
+// Undetermined one is given back as it is.
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values);

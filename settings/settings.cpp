@@ -1,12 +1,5 @@
 #include "settings/settings.h"
 
-const SettingDescription& DescriptionOf(int32_t Settings::*field) {
-  for (const SettingDescription& row : kSettingTable) {
-    if (row.field == field) return row;
-  }
-  return kSettingTable[0];
-}
-
 int32_t ClampToRange(int32_t value, int32_t minimum, int32_t maximum) {
   if (value < minimum) return minimum;
   if (value > maximum) return maximum;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 
 // The persisted settings; the table below describes each.
 struct Settings {
@@ -13,9 +14,14 @@ struct Settings {
   int32_t monitorMode = 0;
 };
 
+// A number is typed or stepped within its range, and the animation keeps
+// to that range; a mode is one of its values, chosen with one control per
+// value, and is used exactly as stored.
+enum class SettingKind { Number, Mode };
+
 // One row per setting, in the order the file is read and written.  Keys,
 // defaults and ranges come from here for every front end; each front end
-// binds the rows to its own controls.
+// binds the rows to its own controls, and says how it shows them.
 struct SettingDescription {
   const char* keyUtf8;
   const char* keyCp932;  // the bytes that stand in the INI file
@@ -23,7 +29,7 @@ struct SettingDescription {
   int32_t defaultValue;
   int32_t minimum;  // the range the settings dialog enforces
   int32_t maximum;
-  int32_t pageStep;  // scroll-bar page; 0 for the modes, which have no bar
+  SettingKind kind;
   const char* optionName;  // the Linux program's command-line option, without dashes
   // How the picture is shared among the monitors, rather than what it
   // looks like: a front end that is run once per monitor has no use for it.
@@ -37,22 +43,46 @@ struct SettingDescription {
 inline constexpr const char* kMonitorOptionWords[] = {"span", "each", "primary"};
 
 inline constexpr std::array kSettingTable{
-    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, 32, "lines", false},
-    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, 128, "fineness", false},
-    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, 0, "drift", false},
-    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1, 0, "tail",
-                       false},
-    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, 4, "change", false},
-    SettingDescription{"複数画面", "\x95\xa1\x90\x94\x89\xe6\x96\xca", &Settings::monitorMode, 0, 0, 2, 0, "monitors",
-                       true, kMonitorOptionWords},
+    SettingDescription{"線の数", "\x90\xfc\x82\xcc\x90\x94", &Settings::lineCount, 150, 1, 999, SettingKind::Number,
+                       "lines", false},
+    SettingDescription{"細かさ", "\x8d\xd7\x82\xa9\x82\xb3", &Settings::fineness, 900, 100, 4999, SettingKind::Number,
+                       "fineness", false},
+    SettingDescription{"先頭色", "\x90\xe6\x93\xaa\x90\x46", &Settings::headColourDrift, 1, 0, 1, SettingKind::Mode,
+                       "drift", false},
+    SettingDescription{"最後尾色", "\x8d\xc5\x8c\xe3\x94\xf6\x90\x46", &Settings::tailColourMode, 1, 0, 1,
+                       SettingKind::Mode, "tail", false},
+    SettingDescription{"変化量", "\x95\xcf\x89\xbb\x97\xca", &Settings::changeAmount, 8, 1, 64, SettingKind::Number,
+                       "change", false},
+    SettingDescription{"複数画面", "\x95\xa1\x90\x94\x89\xe6\x96\xca", &Settings::monitorMode, 0, 0, 2,
+                       SettingKind::Mode, "monitors", true, kMonitorOptionWords},
 };
 
 // How many settings there are, for anything that holds one item per setting.
 constexpr std::size_t kSettingCount = kSettingTable.size();
 
-// A number the user types or scrolls, as opposed to a mode chosen with one
-// button per value; only numbers have a bar, and so a page step.
-constexpr bool IsNumber(const SettingDescription& row) { return row.pageStep != 0; }
+constexpr bool IsNumber(const SettingDescription& row) { return row.kind == SettingKind::Number; }
+
+// Every field of the record has exactly one row: the record holds nothing
+// but the table's settings, and no two rows share a field.
+constexpr bool EveryFieldHasOneRow() {
+  if (sizeof(Settings) != kSettingCount * sizeof(int32_t)) return false;
+  for (std::size_t i = 0; i < kSettingCount; ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kSettingTable[i].field == kSettingTable[j].field) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryFieldHasOneRow(), "a field of Settings has no row of the settings table, or two");
+
+// The row of a field of the record; the check above leaves no field
+// without one.
+constexpr const SettingDescription& DescriptionOf(int32_t Settings::*field) {
+  for (const SettingDescription& row : kSettingTable) {
+    if (row.field == field) return row;
+  }
+  throw std::invalid_argument("no row of the settings table holds this field");
+}
 
 // The value a mode's buttons show: a stored value that is none of the
 // mode's shows as the default, and stays stored until a button is clicked.
@@ -64,8 +94,6 @@ constexpr int32_t ShownChoice(const SettingDescription& row, int32_t stored) {
 constexpr int32_t kOneRibbonOverAllMonitors = 0;
 constexpr int32_t kRibbonPerMonitor = 1;
 constexpr int32_t kPrimaryMonitorOnly = 2;
-
-const SettingDescription& DescriptionOf(int32_t Settings::*field);
 
 // Two records are equal when every setting of the table is.
 inline bool operator==(const Settings& a, const Settings& b) {

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <array>
 #include <cstddef>
@@ -15,12 +16,14 @@
 
 namespace {
 
-// The numeric settings share one pattern: an edit box, a bar beside it, and
-// the range and page step of the settings table.
+// The numeric settings share one pattern: an edit box, the control that
+// steps it beside it, and the range of the settings table.
 struct NumericControls {
   int editId;
-  int barId;
+  int stepperId;  // its scroll bar or up-down
   int32_t Settings::*field;
+  NumberControl steppedBy;
+  int32_t pageStep;
 };
 
 // The modes: one radio button per value, consecutive ids from the row's
@@ -46,7 +49,7 @@ constexpr std::array<NumericControls, kNumericCount> NumericOfTable() {
   std::size_t i = 0;
   for (const SettingDescription& row : kSettingTable) {
     const SettingControls bound = ControlsOf(row);
-    if (IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field};
+    if (IsNumber(row)) controls[i++] = {bound.firstId, bound.lastId, row.field, bound.steppedBy, bound.pageStep};
   }
   return controls;
 }
@@ -65,20 +68,16 @@ constexpr std::array<ChoiceControls, kChoiceCount> kChoices = ChoicesOfTable();
 // One run of the dialog at a time; all are refilled when it opens.  The
 // pending values start as the stored ones and replace them only on OK.
 Settings pendingSettings;
-HWND hScrollBars[kNumericCount] = {};
+HWND hSteppers[kNumericCount] = {};
 // A file that is there but could not be read shows the defaults; OK then
 // stores only what the user changed from them, over what the file holds.
 bool fileUnreadableAtOpen = false;
+StoreResult unreadableAtOpen;
 Settings shownAtOpen;
 
 // Posted when the dialog opens on a file it could not read, so that the
 // message comes once the dialog is on the screen behind it.
 constexpr UINT kTellFileUnreadable = WM_APP + 1;
-
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 void Tell(HWND dialog, const std::wstring& text) {
   MessageBoxW(dialog, text.c_str(), kStoreMessageCaption, MB_OK | MB_ICONWARNING);
@@ -89,9 +88,20 @@ void SetBox(HWND dialog, const NumericControls& controls) {
   SetDlgItemInt(dialog, controls.editId, static_cast<UINT>(pendingSettings.*controls.field), FALSE);
 }
 
+// Moves a number's bar or up-down to its value; a value outside the range
+// leaves it at the end it is beyond.
+void MoveStepper(int index, int32_t value) {
+  if (kNumeric[index].steppedBy == NumberControl::ScrollBar) {
+    SetScrollPos(hSteppers[index], SB_CTL, value, TRUE);
+  } else {
+    const SettingDescription& row = DescriptionOf(kNumeric[index].field);
+    SendMessageW(hSteppers[index], UDM_SETPOS32, 0, ClampToRange(value, row.minimum, row.maximum));
+  }
+}
+
 void OnInitDialog(HWND dialog) {
-  for (int i = 0; i < kNumericCount; ++i) hScrollBars[i] = GetDlgItem(dialog, kNumeric[i].barId);
-  fileUnreadableAtOpen = ReadSettings() == SettingsFileRead::Unreadable;
+  for (int i = 0; i < kNumericCount; ++i) hSteppers[i] = GetDlgItem(dialog, kNumeric[i].stepperId);
+  fileUnreadableAtOpen = ReadSettings(unreadableAtOpen) == SettingsFileRead::Unreadable;
   pendingSettings = settings;
   shownAtOpen = settings;
   if (fileUnreadableAtOpen) PostMessageW(dialog, kTellFileUnreadable, 0, 0);
@@ -99,6 +109,11 @@ void OnInitDialog(HWND dialog) {
     const NumericControls& controls = kNumeric[i];
     const SettingDescription& row = DescriptionOf(controls.field);
     SetBox(dialog, controls);
+    if (controls.steppedBy == NumberControl::UpDown) {
+      SendMessageW(hSteppers[i], UDM_SETRANGE32, row.minimum, row.maximum);
+      MoveStepper(i, pendingSettings.*controls.field);
+      continue;
+    }
     // A stored value outside the range is shown as it is; the bar's thumb
     // simply stops at its end.
     SCROLLINFO info = {};
@@ -108,7 +123,7 @@ void OnInitDialog(HWND dialog) {
     info.nMax = row.maximum;
     info.nPage = 1;
     info.nPos = pendingSettings.*controls.field;
-    SetScrollInfo(hScrollBars[i], SB_CTL, &info, TRUE);
+    SetScrollInfo(hSteppers[i], SB_CTL, &info, TRUE);
   }
   // A value that is none of the buttons' stays as it is until one of them
   // is clicked.
@@ -125,25 +140,39 @@ void OnEditLeft(HWND dialog, const NumericControls& controls, int index) {
   const UINT reading = GetDlgItemInt(dialog, controls.editId, nullptr, FALSE);
   const int32_t value = ClampTypedValue(reading, row.minimum, row.maximum);
   pendingSettings.*controls.field = value;
-  SetScrollPos(hScrollBars[index], SB_CTL, value, TRUE);
+  MoveStepper(index, value);
   SetBox(dialog, controls);
 }
 
 void OnScroll(HWND dialog, WPARAM wParam, HWND bar) {
-  // The bar that sent it; anything else is taken as the last one's.
-  int index = kNumericCount - 1;
-  for (int i = 0; i < kNumericCount - 1; ++i) {
-    if (bar == hScrollBars[i]) {
-      index = i;
-      break;
-    }
+  // Only our bars step a number; a message from anything else is not ours.
+  for (int index = 0; index < kNumericCount; ++index) {
+    if (bar == nullptr || bar != hSteppers[index] || kNumeric[index].steppedBy != NumberControl::ScrollBar) continue;
+    const NumericControls& controls = kNumeric[index];
+    const SettingDescription& row = DescriptionOf(controls.field);
+    int32_t& value = pendingSettings.*controls.field;
+    value = ScrollStep(LOWORD(wParam), HIWORD(wParam), value, row.minimum, row.maximum, controls.pageStep);
+    MoveStepper(index, value);
+    SetBox(dialog, controls);
+    return;
   }
-  const NumericControls& controls = kNumeric[index];
-  const SettingDescription& row = DescriptionOf(controls.field);
-  int32_t& value = pendingSettings.*controls.field;
-  value = ScrollStep(LOWORD(wParam), HIWORD(wParam), value, row.minimum, row.maximum, row.pageStep);
-  SetScrollPos(hScrollBars[index], SB_CTL, value, TRUE);
-  SetBox(dialog, controls);
+}
+
+// An up-down's arrow: the number steps by the change it asks for, within
+// the range, and the control is told so instead of moving by itself.
+bool OnUpDown(HWND dialog, const NMUPDOWN& change) {
+  for (int index = 0; index < kNumericCount; ++index) {
+    const NumericControls& controls = kNumeric[index];
+    if (controls.steppedBy != NumberControl::UpDown || change.hdr.hwndFrom != hSteppers[index]) continue;
+    const SettingDescription& row = DescriptionOf(controls.field);
+    int32_t& value = pendingSettings.*controls.field;
+    const int64_t next = int64_t{value} + change.iDelta;
+    value = static_cast<int32_t>(next < row.minimum ? row.minimum : next > row.maximum ? row.maximum : next);
+    MoveStepper(index, value);
+    SetBox(dialog, controls);
+    return true;
+  }
+  return false;
 }
 
 // Stores the pending values and closes the dialog, or says why it cannot
@@ -158,10 +187,10 @@ void OnOk(HWND dialog) {
   const Settings before = settings;
   Settings stored = pendingSettings;
   if (fileUnreadableAtOpen) {
-    if (ReadSettings() == SettingsFileRead::Unreadable) {
+    StoreResult why;
+    if (ReadSettings(why) == SettingsFileRead::Unreadable) {
       settings = before;
-      Tell(dialog, StoreFailureMessage({IsFolder(SettingsReadPath()) ? StoreStep::IsFolder : StoreStep::Read, 0},
-                                       SettingsReadPath()));
+      Tell(dialog, StoreFailureMessage(why, SettingsReadPath()));
       return;
     }
     stored = settings;
@@ -211,7 +240,11 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
 
 }  // namespace
 
-BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }
+BOOL WINAPI RegisterDialogClasses(HANDLE) {
+  // The up-down control's class is registered by the common controls.
+  if (AnyUpDown()) InitCommonControls();
+  return TRUE;
+}
 
 INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -224,11 +257,17 @@ INT_PTR CALLBACK ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wP
     case WM_HSCROLL:
       OnScroll(dialog, wParam, reinterpret_cast<HWND>(lParam));
       return FALSE;
+    case WM_NOTIFY: {
+      const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->code != UDN_DELTAPOS || !OnUpDown(dialog, *reinterpret_cast<const NMUPDOWN*>(header))) return FALSE;
+      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    }
     case kTellFileUnreadable:
       // The dialog manager shows a dialog only once its queue is empty.
       ShowWindow(dialog, SW_SHOW);
       UpdateWindow(dialog);
-      Tell(dialog, UnreadableAtOpenMessage(SettingsReadPath(), IsFolder(SettingsReadPath())));
+      Tell(dialog, UnreadableAtOpenMessage(unreadableAtOpen, SettingsReadPath()));
       return TRUE;
     default:
       return FALSE;

@@ -69,7 +69,15 @@ SettingsFileContents ReadSettingsFileContents(const std::string& path) {
   SettingsFileContents contents;
   try {
     switch (ReadRegularFile(path, contents.bytes, contents.why, contents.isDirectory)) {
-      case Outcome::Read: contents.state = SettingsFileState::Read; break;
+      case Outcome::Read:
+        contents.state = SettingsFileState::Read;
+        // Read in a guessed encoding, its settings would be lost without a
+        // word, and written, it would hold two.
+        if (DetectTextEncoding(contents.bytes) == TextEncoding::Undetermined) {
+          contents.state = SettingsFileState::Unreadable;
+          contents.why = "its encoding cannot be told: it is neither code page 932 nor UTF-8 and has no byte order mark";
+        }
+        break;
       case Outcome::Missing: contents.state = SettingsFileState::Missing; break;
       case Outcome::Refused: contents.state = SettingsFileState::Unreadable; break;
     }

@@ -7,8 +7,8 @@
 // The settings in the file at `path`.  A missing file gives the defaults
 // quietly.  Anything else that is not a regular file that can be read whole
 // (a directory, a FIFO, a device, a file that fails to read or is larger
-// than kSettingsFileLimit) gives the defaults and one line on standard
-// error.  It never waits for a writer and never throws.
+// than kSettingsFileLimit, or one whose encoding cannot be told) gives the
+// defaults and one line on standard error.  It never waits for a writer and never throws.
 Settings ReadSettingsFile(const std::string& path);
 
 // What reading the file found: its bytes, no file at all, or a file that is

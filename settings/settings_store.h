@@ -13,14 +13,12 @@ extern Settings settings;
 // but the file's own values are still in it).
 enum class SettingsFileRead { Read, Missing, Unreadable };
 
-// Fills the record from the file; anything but Read leaves the defaults.
-SettingsFileRead ReadSettings();
-
 // Where a store stopped.  Nothing is left beside the file and the old file
 // is whole, whatever the step.
 enum class StoreStep {
   None,        // stored, or the file already held the values
   Read,        // the file is there and could not be read, so it is not replaced
+  Encoding,    // the file's encoding cannot be told, so no section is added in a guessed one
   ReadOnly,    // the file is marked read-only
   IsFolder,    // a folder stands where the file goes
   Open,        // the new file could not be made beside the old one
@@ -36,7 +34,13 @@ struct StoreResult {
   bool stored() const { return failed == StoreStep::None; }
 };
 
-// Stores the record's five values.  The file keeps every other byte, its
+// Fills the record from the file; anything but Read leaves the defaults.
+// `why` says what kept an Unreadable file from being read (Read with the
+// system's error, IsFolder or Encoding).
+SettingsFileRead ReadSettings();
+SettingsFileRead ReadSettings(StoreResult& why);
+
+// Stores the record's values.  The file keeps every other byte, its
 // encoding and its attributes; a link is written through to its target.
 StoreResult WriteSettings();
 

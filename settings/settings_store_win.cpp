@@ -35,6 +35,11 @@ std::wstring UserDirectory() {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // What a read of the file found, and what a replacement must keep of it.
 struct FileFacts {
   SettingsFileRead read = SettingsFileRead::Missing;
@@ -158,6 +163,33 @@ StoreResult ReplaceFileBytes(const std::wstring& path, const std::string& bytes,
   return result;
 }
 
+// A link whose target is gone reads as no file, yet its name is taken:
+// Windows shows the link's own attributes, and Wine, which shows nothing,
+// refuses to make a new file of that name.  The probe made where there is
+// no link goes when it is closed.
+bool IsDanglingLink(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+// Makes the file a dangling link names, empty, so that the store can write
+// through the link as it does for a link whose target is there.
+bool MakeTargetOfDanglingLink(const std::wstring& path) {
+  if (!IsDanglingLink(path)) return false;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 }  // namespace
 
 SettingsStoreSteps SystemStoreSteps() { return {CreateFileW, WriteFile, FlushFileBuffers, MoveFileExW}; }
@@ -175,25 +207,38 @@ std::wstring SettingsReadPath() {
   return FileExists(user) ? user : WindowsDirectoryPath();
 }
 
-SettingsFileRead ReadSettings() {
+SettingsFileRead ReadSettings(StoreResult& why) {
   std::string bytes;
-  const FileFacts facts = ReadFileBytes(SettingsReadPath(), bytes);
+  const std::wstring path = SettingsReadPath();
+  FileFacts facts = ReadFileBytes(path, bytes);
+  why = {};
+  if (facts.read == SettingsFileRead::Read && DetectTextEncoding(bytes) == TextEncoding::Undetermined) {
+    facts.read = SettingsFileRead::Unreadable;
+    why = {StoreStep::Encoding, 0};
+  } else if (facts.read == SettingsFileRead::Unreadable) {
+    why = {IsFolder(path) ? StoreStep::IsFolder : StoreStep::Read, facts.error};
+  }
   if (facts.read != SettingsFileRead::Read) bytes.clear();
   settings = ReadSettingsText(bytes);
   return facts.read;
+}
+
+SettingsFileRead ReadSettings() {
+  StoreResult why;
+  return ReadSettings(why);
 }
 
 StoreResult WriteSettings() {
   const std::wstring path = SettingsWritePath();
   const std::wstring directory = path.substr(0, path.find_last_of(L'\\'));
   CreateDirectoryW(directory.c_str(), nullptr);
-  const DWORD standing = GetFileAttributesW(path.c_str());
-  if (standing != INVALID_FILE_ATTRIBUTES && (standing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {StoreStep::IsFolder, 0};
-  }
+  if (IsFolder(path)) return {StoreStep::IsFolder, 0};
   std::string old;
-  const FileFacts facts = ReadFileBytes(path, old);
+  FileFacts facts = ReadFileBytes(path, old);
+  if (facts.read == SettingsFileRead::Missing && MakeTargetOfDanglingLink(path)) facts = ReadFileBytes(path, old);
   if (facts.read == SettingsFileRead::Unreadable) return {StoreStep::Read, facts.error};
+  // A section in a guessed encoding would make a file of two.
+  if (DetectTextEncoding(old) == TextEncoding::Undetermined) return {StoreStep::Encoding, 0};
   const std::string updated = WriteSettingsText(old, settings);
   // As with the profile functions, a file that already holds the values
   // is not written again.

@@ -9,9 +9,11 @@
 // The caption of every such message: the program's name.
 extern const wchar_t* const kStoreMessageCaption;
 
-// The file at `path` is there but could not be read when the dialog opened
-// (or is a folder).
-std::wstring UnreadableAtOpenMessage(const std::wstring& path, bool isFolder);
+// The file at `path` is there but could not be read when the dialog opened:
+// `why` says what stopped it (Read, IsFolder or Encoding, with the system's
+// error).
+std::wstring UnreadableAtOpenMessage(const StoreResult& why, const std::wstring& path);
 
-// OK could not store the values in the file at `path`.
+// OK could not store the values in the file at `path`.  Each message says
+// what the user can do about its cause before pressing OK again.
 std::wstring StoreFailureMessage(const StoreResult& result, const std::wstring& path);

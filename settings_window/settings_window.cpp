@@ -7,12 +7,14 @@
 #include "settings_window/settings_opening.h"
 
 // Each setting of the table with its controls' texts, as the Windows dialog
-// labels them, and a mnemonic each.
+// labels them, and a mnemonic each; a number's slider pages as the Windows
+// dialog's bar does.
 struct NumberTexts {
   int32_t Settings::*field;
   const char* label;
   const char* low;
   const char* high;
+  int32_t pageStep;
 };
 struct ModeTexts {
   int32_t Settings::*field;
@@ -25,9 +27,9 @@ namespace {
 // The closing parentheses of the right-hand labels are full-width, the
 // opening ones half-width, as in the Windows dialog.
 constexpr NumberTexts kNumberTexts[] = {
-    {&Settings::lineCount, "線の数(_L)", "(少)1", "999(多）"},
-    {&Settings::fineness, "細かさ(_F)", "(粗)100", "4999(密）"},
-    {&Settings::changeAmount, "変化量(_C)", "(少)1", "64(多）"},
+    {&Settings::lineCount, "線の数(_L)", "(少)1", "999(多）", 32},
+    {&Settings::fineness, "細かさ(_F)", "(粗)100", "4999(密）", 128},
+    {&Settings::changeAmount, "変化量(_C)", "(少)1", "64(多）", 4},
 };
 constexpr ModeTexts kModeTexts[] = {
     {&Settings::headColourDrift, "実行中", {"なし(_N)", "あり(_Y)", nullptr}},
@@ -228,7 +230,7 @@ Gtk::Widget& SettingsWindow::MakeNumbers() {
     number.box.set_input_purpose(Gtk::InputPurpose::DIGITS);
     SayName(number.box, Spoken(texts.label));
     auto adjustment = Gtk::Adjustment::create(description.minimum, description.minimum, description.maximum, 1,
-                                              description.pageStep, 0);
+                                              texts.pageStep, 0);
     number.slider.set_adjustment(adjustment);
     number.slider.set_draw_value(false);
     number.slider.set_hexpand(true);

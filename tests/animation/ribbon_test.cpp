@@ -206,9 +206,9 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
   for (const Row& row : rows) {
     AnimationState state;
     StartRibbon(state, 64, 48, row.stored, 1);
-    EXPECT_EQ(state.lineCount, row.lineCount);
-    EXPECT_EQ(state.fineness, row.fineness);
-    EXPECT_EQ(state.changeAmount, row.changeAmount);
+    EXPECT_EQ(state.settings.lineCount, row.lineCount);
+    EXPECT_EQ(state.settings.fineness, row.fineness);
+    EXPECT_EQ(state.settings.changeAmount, row.changeAmount);
     EXPECT_EQ(state.trail.size(), static_cast<size_t>(row.lineCount) + 1);
     EXPECT_EQ(state.sineTable.size(), static_cast<size_t>(row.fineness));
     for (int frame = 0; frame < 20; ++frame) AdvanceRibbon(state);
@@ -218,6 +218,6 @@ TEST(RibbonSettings, HandEditedValuesAreClampedForTheRunOnly) {
 TEST(RibbonSettings, ModesAreUsedAsStored) {
   AnimationState state;
   StartRibbon(state, 64, 48, Settings{10, 100, 2, 2, 8}, 1);
-  EXPECT_EQ(state.headColourDrift, 2);
-  EXPECT_EQ(state.tailColourMode, 2);
+  EXPECT_EQ(state.settings.headColourDrift, 2);
+  EXPECT_EQ(state.settings.tailColourMode, 2);
 }

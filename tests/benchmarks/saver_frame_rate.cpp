@@ -264,9 +264,9 @@ bool MeasureSaver(int32_t tailColourMode, double seconds, double timerRate) {
   RECT client;
   GetClientRect(saver, &client);
   std::printf("saver window %ldx%ld, lineCount %d, fineness %d, headColourDrift %d, tailColourMode %d\n",
-              static_cast<long>(client.right), static_cast<long>(client.bottom), animation.lineCount,
-              animation.fineness, animation.headColourDrift, animation.tailColourMode);
-  if (animation.lineCount != kLineCount || animation.tailColourMode != tailColourMode) {
+              static_cast<long>(client.right), static_cast<long>(client.bottom), animation.settings.lineCount,
+              animation.settings.fineness, animation.settings.headColourDrift, animation.settings.tailColourMode);
+  if (animation.settings.lineCount != kLineCount || animation.settings.tailColourMode != tailColourMode) {
     std::printf("saver: the settings written were not the ones read\n");
     Close(saver);
     return false;
@@ -284,7 +284,7 @@ bool MeasureSaver(int32_t tailColourMode, double seconds, double timerRate) {
   alive = alive && Pump(saver, kSettleSeconds, &ignored);
 
   // The animation's own counter, as a check on the count of timer messages.
-  const int32_t counterPeriod = animation.fineness + 1;
+  const int32_t counterPeriod = animation.settings.fineness + 1;
   int32_t lastCounter = animation.frameCounter;
   long counted = 0;
   const auto follow = [&] {

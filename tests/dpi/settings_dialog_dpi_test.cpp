@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <utility>
@@ -67,6 +68,7 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
   const int dpi = ChildDpi();
   if (dpi == 0) GTEST_SKIP() << "runs as a child of SettingsDialogDpi";
   RemoveAllSettings();
+  ASSERT_TRUE(RegisterDialogClasses(GetModuleHandleW(nullptr)));
   HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
                                    ScreenSaverConfigureDialog, 0);
   ASSERT_NE(dialog, nullptr);
@@ -96,7 +98,15 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
   // inside the dialog.
   RECT inside;
   GetClientRect(dialog, &inside);
-  std::vector<std::pair<std::wstring, RECT>> placed;
+  // An up-down control sits over its box's right border by design.
+  const auto overBuddy = [](HWND a, HWND b) {
+    const auto buddyOf = [](HWND upDown) {
+      return ClassOf(upDown) == L"msctls_updown32" ? reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0))
+                                                    : nullptr;
+    };
+    return (buddyOf(a) != nullptr && buddyOf(a) == b) || (buddyOf(b) != nullptr && buddyOf(b) == a);
+  };
+  std::vector<std::pair<HWND, RECT>> placed;
   for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
     if (ClassOf(c) == L"Button" && (GetWindowLongW(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) continue;
     RECT r;
@@ -107,10 +117,13 @@ TEST(SettingsDialogAtDpi, LabelsAreWhole) {
         << testing::PrintToString(name) << " leaves the dialog at " << dpi << " DPI";
     for (const auto& [other, o] : placed) {
       RECT overlap;
+      if (overBuddy(c, other)) continue;
+      const std::wstring otherName = TextOf(other).empty() ? L"#" + std::to_wstring(GetDlgCtrlID(other)) : TextOf(other);
       EXPECT_FALSE(IntersectRect(&overlap, &r, &o))
-          << testing::PrintToString(name) << " overlaps " << testing::PrintToString(other) << " at " << dpi << " DPI";
+          << testing::PrintToString(name) << " overlaps " << testing::PrintToString(otherName) << " at " << dpi
+          << " DPI";
     }
-    placed.emplace_back(name, r);
+    placed.emplace_back(c, r);
   }
   // Every labelled control of the template was measured.
   const DialogTemplate linked = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
@@ -145,6 +158,7 @@ TEST(SettingsDialogScreenshot, AtThisDpi) {
   const std::string path = EnvironmentValue("YURAPON_DPI_SCREENSHOT");
   if (path.empty()) GTEST_SKIP() << "YURAPON_DPI_SCREENSHOT not set";
   RemoveAllSettings();
+  ASSERT_TRUE(RegisterDialogClasses(GetModuleHandleW(nullptr)));
   HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
                                    ScreenSaverConfigureDialog, 0);
   ASSERT_NE(dialog, nullptr);

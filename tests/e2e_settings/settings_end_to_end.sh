@@ -181,11 +181,17 @@ saver_lit_pixels() {
   echo "$most"
 }
 
-# The file as the profile functions write it, in code page 932; 複数画面
-# is 0 unless a sixth value is given.
+# Every setting after the first five, at its default, as "key=value" lines
+# from the settings table (the run never changes them).
+later_settings=$(probe later-settings) || fail "the probe lists no settings"
+
+# The file as the profile functions write it, in code page 932: the five
+# keys of the original design with the values given, then the later ones.
 expected_file() {
-  printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n複数画面=%s\r\n' \
-    "$1" "$2" "$3" "$4" "$5" "${6:-0}" | iconv -f UTF-8 -t CP932
+  {
+    printf '[ゆらぽん]\r\n線の数=%s\r\n細かさ=%s\r\n先頭色=%s\r\n最後尾色=%s\r\n変化量=%s\r\n' "$1" "$2" "$3" "$4" "$5"
+    while IFS= read -r line; do printf '%s\r\n' "${line%$'\r'}"; done <<<"$later_settings"
+  } | iconv -f UTF-8 -t CP932
 }
 
 ini=$(winepath -u "$(probe ini-path)" 2>/dev/null | tr -d '\r')

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "support/saver_process.h"
 #include "support/screen_capture.h"
@@ -185,6 +186,15 @@ int Answer(const std::vector<std::string>& args) {
   if (command == "wait-no-about") return WaitFor(About, false, ms) ? 0 : 1;
   if (command == "ini-path") {
     PrintUtf8(SettingsWritePath());
+    return 0;
+  }
+  if (command == "later-settings") {
+    // The settings that follow the five of the original design, in file
+    // order, each as "key=default" in UTF-8: the script pins the five by
+    // hand and takes the rest from the table.
+    for (size_t k = 5; k < kSettingTable.size(); ++k) {
+      std::printf("%s=%d\n", kSettingTable[k].keyUtf8, static_cast<int>(kSettingTable[k].defaultValue));
+    }
     return 0;
   }
   if (command == "about-ok") return PrintCentre(About() != nullptr ? GetDlgItem(About(), IDOK) : nullptr);

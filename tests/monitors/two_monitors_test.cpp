@@ -161,7 +161,7 @@ class TwoMonitors : public ::testing::Test {
   // Pictures of the window after a full trail and then at intervals.
   LitCounts Watch(int pictures) {
     LitCounts counts;
-    EXPECT_TRUE(RunSaverFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+    EXPECT_TRUE(RunSaverFrames(CurrentAnimation().settings.lineCount + 1)) << "the saver's timer did not run its frames";
     for (int i = 0; i < pictures; ++i) {
       EXPECT_TRUE(RunSaverFrames(37)) << "the saver's timer did not run its frames";
       Count(CaptureClient(saver_), CurrentRibbons(), counts);
@@ -272,7 +272,7 @@ TEST_F(TwoMonitors, ADisplayChangeWithoutAResizeErasesTheOldPicture) {
   RECT before;
   GetWindowRect(saver_, &before);
   ASSERT_TRUE(SameRect(before, TheLayout().virtualScreen)) << Show(before);
-  ASSERT_TRUE(RunSaverFrames(CurrentAnimation().lineCount + 1)) << "the saver's timer did not run its frames";
+  ASSERT_TRUE(RunSaverFrames(CurrentAnimation().settings.lineCount + 1)) << "the saver's timer did not run its frames";
   ASSERT_GT(LitPixelsOfWindow(saver_), 0) << "the saver drew nothing to be erased";
   ASSERT_TRUE(GetUpdateRect(saver_, nullptr, FALSE) == FALSE) << "the window waits for a repaint already";
 

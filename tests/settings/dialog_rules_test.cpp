@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "settings/dialog_rules.h"
+#include "settings/settings_controls.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ constexpr Limits kChangeAmount{"changeAmount", 1, 64, 4};
 
 }  // namespace
 
-TEST(DialogRules, TheSettingsTableCarriesTheDialogsConstants) {
-  // The dialog takes its ranges and page steps from the shared table.
+TEST(DialogRules, TheSettingsTableAndTheDialogsBindingCarryItsConstants) {
+  // The dialog takes its ranges from the shared table and its page steps
+  // from its own binding.
   struct Row {
     int32_t Settings::*field;
     Limits limits;
@@ -28,7 +30,8 @@ TEST(DialogRules, TheSettingsTableCarriesTheDialogsConstants) {
     const SettingDescription& description = DescriptionOf(row.field);
     EXPECT_EQ(description.minimum, row.limits.minimum) << row.limits.name;
     EXPECT_EQ(description.maximum, row.limits.maximum) << row.limits.name;
-    EXPECT_EQ(description.pageStep, row.limits.pageStep) << row.limits.name;
+    EXPECT_EQ(ControlsOf(description).steppedBy, NumberControl::ScrollBar) << row.limits.name;
+    EXPECT_EQ(ControlsOf(description).pageStep, row.limits.pageStep) << row.limits.name;
   }
 }
 

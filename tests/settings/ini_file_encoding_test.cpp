@@ -155,4 +155,40 @@ TEST(SettingsFileEncodings, BlanksInsideTheBracketsFindTheSection) {
   EXPECT_TRUE(ReadSettingsText(written) == kStored);
 }
 
+
+TEST(SettingsFileEncodings, AUtf8FileWithAStrayByteIsUtf8WhereItsSectionIs) {
+  // A Latin-1 é in another section does not make the file code page 932:
+  // our names are valid UTF-8 where the rest is not.
+  const std::string before = "[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=5\r\n変化量=7\r\n";
+  EXPECT_EQ(DetectTextEncoding(before), TextEncoding::Utf8);
+  EXPECT_TRUE(ReadSettingsText(before) == (Settings{5, 900, 1, 1, 7}));
+  EXPECT_EQ(WriteSettingsText(before, kStored),
+            "[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=123\r\n変化量=9\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n" +
+                LaterKeysUtf8(kStored));
+  // And a code page 932 file whose bytes happen to hold UTF-8 characters
+  // (E3 81 82 is あ in UTF-8) stays code page 932 where its section is.
+  const std::string cp932 = "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n; \xe3\x81\x82\x83\x65\r\n\x90\xfc\x82\xcc\x90\x94=5\r\n";
+  EXPECT_EQ(DetectTextEncoding(cp932), TextEncoding::ShiftJis);
+  EXPECT_EQ(ReadSettingsText(cp932).lineCount, 5);
+}
+
+TEST(SettingsFileEncodings, AFileWhoseEncodingCannotBeToldIsNeitherReadNorWritten) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"UTF-16 little endian without a mark", Utf16Bytes(u"[ゆらぽん]\r\n線の数=5\r\n", false)},
+      {"UTF-16 big endian without a mark", Utf16Bytes(u"[ゆらぽん]\r\n線の数=5\r\n", true)},
+      {"ASCII UTF-16 without a mark", Utf16Bytes(u"[other]\r\nx=1\r\n", false)},
+      {"UTF-8 with a stray byte and no section of ours", "[他]\r\nname=caf\xe9\r\n"},
+      {"our section in both encodings", "[ゆらぽん]\r\n線の数=5\r\n[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DetectTextEncoding(row.bytes), TextEncoding::Undetermined) << row.what;
+    EXPECT_TRUE(ReadSettingsText(row.bytes) == Settings{}) << row.what;
+    EXPECT_EQ(WriteSettingsText(row.bytes, kStored), row.bytes) << row.what << ": a section in another encoding";
+  }
+}
+
 }  // namespace

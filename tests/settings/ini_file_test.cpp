@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/settings_printer.h"
+#include "written_fixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -124,11 +125,11 @@ TEST(ReadSettingsText, AllDefaultsWithoutAFile) {
 
 TEST(ReadSettingsText, KeysAreSpelledInTheFilesOwnEncoding) {
   // A UTF-8 file is read with the keys in UTF-8, and code page 932 keys in
-  // a file that is not valid UTF-8.
+  // a file whose section is spelt in code page 932.
   const std::string utf8 = "[ゆらぽん]\r\n線の数=5\r\n";
   EXPECT_EQ(ReadSettingsText(utf8).lineCount, 5);
-  EXPECT_EQ(ReadSettingsText(utf8 + "\x90\xfc\x82\xcc\x90\x94=6\r\n").lineCount, 150)
-      << "code page 932 bytes make the file code page 932, where the UTF-8 section is another";
+  EXPECT_EQ(ReadSettingsText(utf8 + "\x90\xfc\x82\xcc\x90\x94=6\r\n").lineCount, 5)
+      << "code page 932 bytes in a UTF-8 section are another key";
   const std::string cp932 = "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n\x90\xfc\x82\xcc\x90\x94=5\r\n";
   EXPECT_EQ(ReadSettingsText(cp932).lineCount, 5);
 }
@@ -180,7 +181,7 @@ std::string MissingKeys(std::initializer_list<const std::string*> present) {
 TEST(WriteSettingsText, ANewFileIsTheBytesTheWindowsBuildWrote) {
   const std::string fixture = Fixture("windows-written.ini");
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(WriteSettingsText("", kWritten), fixture);
+  EXPECT_EQ(WriteSettingsText("", kFixtureValues), NewFileBytes(fixture));
 }
 
 struct WriteCase {
@@ -211,8 +212,8 @@ const WriteCase kWriteCases[] = {
      kSection + "\r\n" + kFineness + "=456\r\n",
      kSection + "\r\n" + kFineness + "=456\r\n" + kLines + "=123\r\n" + kHead + "=0\r\n" + kTail + "=0\r\n" + kChange +
          "=9\r\n" + MissingKeys({&kLines, &kFineness, &kHead, &kTail, &kChange})},
-    {"a changed line is written without its blanks and with CR LF",
-     kSection + "\n  " + kLines + " \t= 5 \n", kSection + "\n" + kLines + "=123\r\n" + MissingKeys({&kLines})},
+    {"a changed line is written without its blanks",
+     kSection + "\r\n  " + kLines + " \t= 5 \r\n", kSection + "\r\n" + kLines + "=123\r\n" + MissingKeys({&kLines})},
     {"an unchanged line is left as it stands", kSection + "\r\n  " + kLines + " = 123 \r\n",
      kSection + "\r\n  " + kLines + " = 123 \r\n" + MissingKeys({&kLines})},
     {"a key without an equals sign gets its value", kSection + "\r\n" + kLines + "\r\n", kSection + "\r\n" + kAllKeys},
@@ -276,6 +277,63 @@ TEST(ReadSettingsText, AVeryLongLineInTheSectionIsSkipped) {
   EXPECT_EQ(ReadSettingsText(file).changeAmount, 3);
   const std::string longName = kSection + "\r\n" + kChange + std::string(10 << 20, ' ') + "=4\r\n";
   EXPECT_EQ(ReadSettingsText(longName).changeAmount, 4);
+}
+
+
+// The lines the writer adds for the keys a file lacks, as MissingKeys, with
+// another line end.
+std::string MissingKeysEndingWith(std::initializer_list<const std::string*> present, const std::string& lineEnd) {
+  std::string lines = MissingKeys(present);
+  std::string out;
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = lines.find("\r\n", at);
+    out += lines.substr(at, end - at) + lineEnd;
+    at = end + 2;
+  }
+  return out;
+}
+
+TEST(WriteSettingsText, ALineNobodyChangedKeepsItsText) {
+  // Each file's values read back and stored again, one of them changed:
+  // the others keep the text they were read from, however it spells them.
+  struct Row {
+    const char* what;
+    std::string line;  // a key's line, as it stands in the file
+  };
+  const std::string kMonitors = "\x95\xa1\x90\x94\x89\xe6\x96\xca";
+  const Row rows[] = {
+      {"a number past 32 bits", kMonitors + "=999999999999\r\n"},
+      {"another", kLines + "=99999999999\r\n"},
+      {"a hexadecimal number", kFineness + "=0x10\r\n"},
+      {"text that reads as 0", kMonitors + "=\x82\xbd\x82\xad\x82\xb3\x82\xf1\r\n"},  // たくさん
+      {"a quoted number", kChange + "=\"12\"\r\n"},
+      {"blanks around it", "  " + kTail + " =  0  \r\n"},
+  };
+  for (const Row& row : rows) {
+    const std::string file = kSection + "\r\n" + row.line + kHead + "=1\r\n";
+    Settings values = ReadSettingsText(file);
+    values.headColourDrift = 0;
+    const std::string written = WriteSettingsText(file, values);
+    EXPECT_EQ(written.find(kSection + "\r\n" + row.line + kHead + "=0\r\n"), 0u) << row.what << ": " << written;
+    EXPECT_EQ(ReadSettingsText(written), values) << row.what;
+  }
+  // A changed value is written as "%d" writes it.
+  const std::string hex = kSection + "\r\n" + kFineness + "=0x10\r\n";
+  Settings values = ReadSettingsText(hex);
+  values.fineness = 17;
+  EXPECT_EQ(WriteSettingsText(hex, values).find(kSection + "\r\n" + kFineness + "=17\r\n"), 0u);
+}
+
+TEST(WriteSettingsText, LinesEndAsTheFilesLinesEnd) {
+  // A file of line feeds alone keeps them for every line written in it.
+  const std::string lf = kSection + "\n  " + kLines + " \t= 5 \n[after]\ny=2\n";
+  EXPECT_EQ(WriteSettingsText(lf, kWritten),
+            kSection + "\n" + kLines + "=123\n" + MissingKeysEndingWith({&kLines}, "\n") + "[after]\ny=2\n");
+  EXPECT_EQ(WriteSettingsText("[other]\nx=1", kWritten),
+            "[other]\nx=1\n" + kSection + "\n" + MissingKeysEndingWith({}, "\n"));
+  // A line keeps its own end where the file mixes them.
+  EXPECT_EQ(WriteSettingsText(kSection + "\n" + kLines + "=5\r\n", kWritten),
+            kSection + "\n" + kLines + "=123\r\n" + MissingKeysEndingWith({&kLines}, "\n"));
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "support/modal_dialog.h"
 #include "support/settings_files.h"
 
+// The screen-saver layer lets the program register its dialog's classes
+// first, as configuration mode does.
 inline INT_PTR RunSettingsDialog() {
+  if (!RegisterDialogClasses(hMainInstance)) return -1;
   return DialogBoxParamW(hMainInstance, MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, ScreenSaverConfigureDialog, 0);
 }
 

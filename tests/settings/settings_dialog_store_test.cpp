@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/message_pump.h"
 #include "support/settings_files.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string FileOf(int lineCount, int fineness, int drift, int tail, int change)
 }
 
 const std::string kStored = FileOf(321, 2345, 0, 0, 17);
+
 
 // The text of a message box: its static control has the id 0xFFFF.
 std::wstring MessageText(HWND box) {
@@ -126,6 +128,7 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
     void (*cause)(SettingsDialogStore&);
     void (*undo)(SettingsDialogStore&);
     const wchar_t* reason;
+    const wchar_t* remedy;  // what the user can do about it
     bool cancel;  // else stored once the cause is gone
     bool saidAtOpen;  // the dialog could not read it either
   };
@@ -133,21 +136,31 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
       {"a read-only file",
        [](SettingsDialogStore&) { SetFileAttributesW(SettingsWritePath().c_str(), FILE_ATTRIBUTE_READONLY); },
        [](SettingsDialogStore&) { SetFileAttributesW(SettingsWritePath().c_str(), FILE_ATTRIBUTE_NORMAL); },
-       L"読み取り専用", false, false},
+       L"読み取り専用", L"「読み取り専用」のチェックを外してから", false, false},
       {"a folder in the file's place",
        [](SettingsDialogStore&) {
          DeleteFileW(SettingsWritePath().c_str());
          CreateDirectoryW(SettingsWritePath().c_str(), nullptr);
        },
-       [](SettingsDialogStore&) { RemoveDirectoryW(SettingsWritePath().c_str()); }, L"フォルダー", true, true},
+       [](SettingsDialogStore&) { RemoveDirectoryW(SettingsWritePath().c_str()); }, L"フォルダー",
+       L"そのフォルダーを別の場所に移すか、名前を変えてから", true, true},
       {"the file held open by another program", [](SettingsDialogStore& test) { test.Hold(FILE_SHARE_READ); },
-       [](SettingsDialogStore& test) { test.Release(); }, L"ほかのプログラム", false, false},
+       [](SettingsDialogStore& test) { test.Release(); }, L"ほかのプログラム", L"プログラムを閉じ", false,
+       false},
       {"a folder that may not be written in", [](SettingsDialogStore&) { settingsStoreSteps.open = DeniedOpen; },
-       [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"フォルダーに書き込めません", false,
-       false},
+       [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"フォルダーに書き込めません",
+       L"そのフォルダーに書き込めるようにしてから", false, false},
       {"a full disk", [](SettingsDialogStore&) { settingsStoreSteps.write = DiskFullWrite; },
-       [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"ディスクの空きが足りません", true,
-       false},
+       [](SettingsDialogStore&) { settingsStoreSteps = SystemStoreSteps(); }, L"ディスクの空きが足りません",
+       L"ディスクに空きを作ってから", true, false},
+      // Larger than the program reads: not "another program may be using it".
+      {"a file too large to read",
+       [](SettingsDialogStore&) { WriteBytes(SettingsWritePath(), kStored + std::string(16 << 20, ';')); },
+       [](SettingsDialogStore&) {}, L"大きすぎます", L"小さくしてから", true, true},
+      // UTF-16 without a mark: no section may be added in a guessed encoding.
+      {"a file whose encoding cannot be told",
+       [](SettingsDialogStore&) { WriteBytes(SettingsWritePath(), Utf16Bytes(u"[ゆらぽん]\r\n線の数=5\r\n", false)); },
+       [](SettingsDialogStore&) {}, L"文字コードが分かりません", L"保存し直してから", true, true},
   };
   for (const Row& row : rows) {
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), kStored)) << row.what;
@@ -160,6 +173,7 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
       HWND opening = run.WaitForDialog(OwnedBy(dialog));
       ASSERT_NE(opening, nullptr) << row.what << ": nothing said that the file could not be read";
       EXPECT_TRUE(Says(MessageText(opening), row.reason)) << row.what << ": " << Utf8(MessageText(opening));
+      EXPECT_TRUE(Says(MessageText(opening), row.remedy)) << row.what << ": " << Utf8(MessageText(opening));
       CloseMessage(opening);
     }
     FillBox(dialog, IDC_LINE_COUNT_EDIT, L"500");
@@ -170,6 +184,8 @@ TEST_F(SettingsDialogStore, AFailedSaveKeepsTheDialogOpenWithTheTypedValuesAndSa
     const std::wstring said = MessageText(box);
     EXPECT_TRUE(Says(said, L"設定を保存できませんでした")) << row.what << ": " << Utf8(said);
     EXPECT_TRUE(Says(said, row.reason)) << row.what << ": " << Utf8(said);
+    EXPECT_TRUE(Says(said, row.remedy)) << row.what << ": " << Utf8(said);
+    EXPECT_TRUE(Says(said, L"もう一度 OK を押してください")) << row.what << ": " << Utf8(said);
     CloseMessage(box);
     EXPECT_FALSE(run.finished()) << row.what << ": the dialog closed";
     EXPECT_EQ(ControlText(dialog, IDC_LINE_COUNT_EDIT), L"500") << row.what;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
 #include "resources/resource.h"
+#include "settings/settings.h"
 #include "settings/settings_controls.h"
 #include "settings_dialog_harness.h"
 #include "support/dialog_controls.h"
@@ -56,6 +59,39 @@ const ControlRow kTemplate[] = {
     {IDC_VERSION_BUTTON, L"Button", BS_PUSHBUTTON, L"バージョン情報", {124, 128, 52, 16}, WS_TABSTOP},
 };
 
+// The settings whose controls the rows above pin: the five of the original
+// design and 複数画面.  A setting added since brings controls of its own (and
+// their labels), which may stand among these, and room for them.
+constexpr size_t kPinnedSettings = 6;
+
+bool IsLaterSettingsControl(int id) {
+  for (size_t k = kPinnedSettings; k < kSettingTable.size(); ++k) {
+    const SettingControls controls = ControlsOf(kSettingTable[k]);
+    if (id >= controls.firstId && id <= controls.lastId) return true;
+  }
+  return false;
+}
+
+// The template holds controls of settings added since the pinned ones.
+bool HoldsLaterSettings(const DialogTemplate& dialog) {
+  for (const DialogTemplateItem& item : dialog.items) {
+    if (IsLaterSettingsControl(item.id)) return true;
+  }
+  return false;
+}
+
+// An item that is not the pinned row expected next, but belongs to a later
+// setting: one of its controls, or a label (a static text) that is not the
+// expected row's.
+bool IsLaterSettingsItem(bool later, WORD id, const std::wstring& windowClass, const std::wstring& text, short x,
+                         short y, const ControlRow* expected) {
+  if (!later) return false;
+  if (IsLaterSettingsControl(id)) return true;
+  const bool label = id == 0xFFFF && (windowClass == L"#130" || windowClass == L"Static");
+  return label && (expected == nullptr || expected->id != -1 || text != expected->text ||
+                   x != expected->units.left || y != expected->units.top);
+}
+
 }  // namespace
 
 TEST(SettingsDialogTemplate, ResourceTwoThousandThreeIsTheTableInTabOrder) {
@@ -66,14 +102,26 @@ TEST(SettingsDialogTemplate, ResourceTwoThousandThreeIsTheTableInTabOrder) {
   EXPECT_EQ(dialog.caption, L"設定");
   EXPECT_EQ(dialog.face, L"ＭＳ Ｐゴシック");
   EXPECT_EQ(dialog.points, 9);
-  EXPECT_EQ(dialog.cx, 186);
-  EXPECT_EQ(dialog.cy, 151);
+  const bool later = HoldsLaterSettings(dialog);
+  if (later) {
+    EXPECT_GE(dialog.cx, 186) << "room for the settings added since";
+    EXPECT_GE(dialog.cy, 151) << "room for the settings added since";
+  } else {
+    EXPECT_EQ(dialog.cx, 186);
+    EXPECT_EQ(dialog.cy, 151);
+  }
   EXPECT_EQ(dialog.style, static_cast<DWORD>(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION))
       << std::hex << dialog.style << ": a popup with caption and modal frame, centred, no system menu";
-  ASSERT_EQ(dialog.items.size(), sizeof kTemplate / sizeof kTemplate[0]);
+  const size_t rows = sizeof kTemplate / sizeof kTemplate[0];
+  size_t next = 0;  // the pinned row expected next
   for (size_t i = 0; i < dialog.items.size(); ++i) {
     const DialogTemplateItem& item = dialog.items[i];
-    const ControlRow& row = kTemplate[i];
+    if (IsLaterSettingsItem(later, item.id, item.windowClass, item.text, item.x, item.y,
+                            next < rows ? &kTemplate[next] : nullptr)) {
+      continue;
+    }
+    ASSERT_LT(next, rows) << "item " << i << " \"" << Utf8(item.text) << "\" is beyond the table";
+    const ControlRow& row = kTemplate[next++];
     const std::string where = "item " + std::to_string(i) + " \"" + Utf8(row.text) + "\"";
     EXPECT_EQ(item.id, static_cast<WORD>(row.id)) << where;
     const std::wstring kind = row.className;
@@ -87,6 +135,7 @@ TEST(SettingsDialogTemplate, ResourceTwoThousandThreeIsTheTableInTabOrder) {
     EXPECT_EQ(item.cy, row.units.bottom) << where;
     EXPECT_EQ(item.style, WS_CHILD | WS_VISIBLE | row.kind | row.styles) << std::hex << where << " style " << item.style;
   }
+  EXPECT_EQ(next, rows) << "the template lacks \"" << (next < rows ? Utf8(kTemplate[next].text) : "") << "\"";
 }
 
 TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
@@ -102,7 +151,10 @@ TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
   EXPECT_NE(style & WS_POPUP, 0);
   EXPECT_NE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
-  RECT size = {0, 0, 186, 151}, client;
+  const DialogTemplate linked = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
+  ASSERT_TRUE(linked.found);
+  const bool later = HoldsLaterSettings(linked);
+  RECT size = {0, 0, linked.cx, linked.cy}, client;
   MapDialogRect(dialog, &size);
   GetClientRect(dialog, &client);
   EXPECT_EQ(client.right, size.right);
@@ -118,8 +170,26 @@ TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
   EXPECT_EQ(font.lfHeight, -12) << "9 points at 96 dots per inch";
 
   HWND control = GetWindow(dialog, GW_CHILD);
+  // Controls of settings added since the pinned ones are passed over.
+  const auto passLater = [&](HWND from, const ControlRow* expected) {
+    for (; later && from != nullptr; from = GetWindow(from, GW_HWNDNEXT)) {
+      wchar_t className[32] = L"", text[32] = L"";
+      GetClassNameW(from, className, 32);
+      GetWindowTextW(from, text, 32);
+      RECT units = expected != nullptr ? expected->units : RECT{};
+      MapDialogRect(dialog, &units);
+      const RECT at = ClientRectOf(from);
+      // In dialog units again, as the template gives them, where it is the expected row's place.
+      const bool there = at.left == units.left && at.top == units.top;
+      const short x = there ? static_cast<short>(expected->units.left) : -1;
+      const short y = there ? static_cast<short>(expected->units.top) : -1;
+      if (!IsLaterSettingsItem(later, static_cast<WORD>(GetDlgCtrlID(from)), className, text, x, y, expected)) break;
+    }
+    return from;
+  };
   for (const ControlRow& row : kTemplate) {
     const std::string where = "control " + std::to_string(row.id) + " \"" + Utf8(row.text) + "\"";
+    control = passLater(control, &row);
     ASSERT_NE(control, nullptr) << where;
     EXPECT_EQ(GetDlgCtrlID(control), row.id == -1 ? 0xFFFF : row.id) << where;
     wchar_t className[32] = L"";
@@ -149,7 +219,7 @@ TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
     EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << where;
     control = GetWindow(control, GW_HWNDNEXT);
   }
-  EXPECT_EQ(control, nullptr) << "no control beyond the table";
+  EXPECT_EQ(passLater(control, nullptr), nullptr) << "no control beyond the table";
 
   // The static text after the tail-colour buttons closes their group, so the
   // arrow keys cycle between the two.
@@ -202,7 +272,7 @@ TEST_F(SettingsDialog, EveryLabelIsWholeInItsRectangle) {
 }
 
 // Each row of the settings table has the controls the dialog binds to it, of
-// the kinds it needs: a number an edit box and a bar, a mode one radio
+// the kinds it needs: a number an edit box and a bar or up-down, a mode one radio
 // button per value, in one group of their own.
 TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
   const DialogTemplate dialog = ReadDialogTemplate(GetModuleHandleW(nullptr), IDD_SETTINGS);
@@ -217,13 +287,23 @@ TEST(SettingsDialogTemplate, EverySettingHasItsControls) {
     const SettingControls controls = ControlsOf(row);
     const std::string what = row.keyUtf8;
     if (IsNumber(row)) {
-      const int edit = indexOf(controls.firstId), bar = indexOf(controls.lastId);
+      const int edit = indexOf(controls.firstId), stepper = indexOf(controls.lastId);
       ASSERT_GE(edit, 0) << what << ": no edit box " << controls.firstId;
-      ASSERT_GE(bar, 0) << what << ": no bar " << controls.lastId;
+      ASSERT_GE(stepper, 0) << what << ": no bar or up-down " << controls.lastId;
       EXPECT_EQ(dialog.items[edit].windowClass, L"#129") << what << ": an edit box";
       EXPECT_NE(dialog.items[edit].style & WS_TABSTOP, 0u) << what;
-      EXPECT_EQ(dialog.items[bar].windowClass, L"#132") << what << ": a scroll bar";
-      EXPECT_EQ(dialog.items[bar].style & SBS_VERT, 0u) << what << ": horizontal";
+      if (HasScrollBar(controls)) {
+        EXPECT_EQ(dialog.items[stepper].windowClass, L"#132") << what << ": a scroll bar";
+        EXPECT_EQ(dialog.items[stepper].style & SBS_VERT, 0u) << what << ": horizontal";
+      } else {
+        // The box is its buddy: the control just before it in the template.
+        // Class names are compared without regard to case; the resource
+        // compiler writes this one in capitals.
+        EXPECT_EQ(_wcsicmp(dialog.items[stepper].windowClass.c_str(), UPDOWN_CLASSW), 0) << what << ": an up-down control";
+        EXPECT_EQ(stepper, edit + 1) << what << ": the up-down follows its box";
+        EXPECT_NE(dialog.items[stepper].style & UDS_AUTOBUDDY, 0u) << what;
+        EXPECT_EQ(dialog.items[stepper].style & UDS_SETBUDDYINT, 0u) << what << ": the dialog writes the box";
+      }
       continue;
     }
     const int first = indexOf(controls.firstId);

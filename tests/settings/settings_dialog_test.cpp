@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -71,13 +74,21 @@ TEST_F(SettingsDialog, NoFileShowsTheDefaultsAndOkWritesAllFiveKeys) {
   // Every setting of the table: a number's box and bar, a mode's buttons.
   for (const SettingDescription& row : kSettingTable) {
     const SettingControls controls = ControlsOf(row);
-    if (IsNumber(row)) {
+    if (IsNumber(row) && HasScrollBar(controls)) {
       EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
       const SCROLLINFO info = ScrollBarState(dialog, controls.lastId);
       EXPECT_EQ(info.nMin, row.minimum) << row.keyUtf8;
       EXPECT_EQ(info.nMax, row.maximum) << row.keyUtf8;
       EXPECT_EQ(info.nPage, 1u) << row.keyUtf8;
       EXPECT_EQ(info.nPos, row.defaultValue) << row.keyUtf8;
+    } else if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+      HWND upDown = GetDlgItem(dialog, controls.lastId);
+      int minimum = 0, maximum = 0;
+      SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&minimum), reinterpret_cast<LPARAM>(&maximum));
+      EXPECT_EQ(minimum, row.minimum) << row.keyUtf8;
+      EXPECT_EQ(maximum, row.maximum) << row.keyUtf8;
+      EXPECT_EQ(static_cast<int>(SendMessageW(upDown, UDM_GETPOS32, 0, 0)), row.defaultValue) << row.keyUtf8;
     } else {
       for (int id = controls.firstId; id <= controls.lastId; ++id) {
         EXPECT_EQ(IsChecked(dialog, id), id - controls.firstId + row.minimum == row.defaultValue)
@@ -110,6 +121,41 @@ TEST_F(SettingsDialog, StoredValuesOutsideTheRangesAreShownAndKeptUntilTouched) 
   PostKeyDown(dialog, VK_RETURN);
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(StoredFile(), FileWith(-7, 5000, 7, 2, 65));
+}
+
+TEST_F(SettingsDialog, ValuesTheUserDidNotTouchKeepTheirTextOnOk) {
+  // Each file's one odd line is shown as the saver reads it, and stays as
+  // it is written when OK stores a change to another setting.
+  struct Row {
+    const char* line;   // in UTF-8, turned into code page 932
+    int shownId;        // the control that shows it
+    const wchar_t* shownText;  // what a box shows; nullptr for a button, checked
+  };
+  const Row rows[] = {
+      {"複数画面=999999999999", IDC_MONITORS_SPAN, nullptr},
+      {"複数画面=たくさん", IDC_MONITORS_SPAN, nullptr},
+      {"線の数=99999999999", IDC_LINE_COUNT_EDIT, L"1215752191"},
+      {"細かさ=0x10", IDC_FINENESS_EDIT, L"16"},
+      {"変化量= 012 ", IDC_CHANGE_AMOUNT_EDIT, L"12"},
+  };
+  for (const Row& row : rows) {
+    const std::string before = Cp932(std::string("[ゆらぽん]\r\n") + row.line + "\r\n先頭色=1\r\n");
+    StoreFile(before);
+    ModalDialogRun run(RunSettingsDialog);
+    HWND dialog = WaitForSettingsDialog(run);
+    ASSERT_NE(dialog, nullptr) << row.line;
+    if (row.shownText != nullptr) {
+      EXPECT_EQ(ControlText(dialog, row.shownId), row.shownText) << row.line;
+    } else {
+      EXPECT_TRUE(IsChecked(dialog, row.shownId)) << row.line;
+    }
+    ClickButton(dialog, IDC_DRIFT_OFF);
+    ClickButton(dialog, IDOK);
+    ASSERT_TRUE(run.WaitForEnd()) << row.line;
+    const std::string after = StoredFile();
+    EXPECT_EQ(after.find(Cp932(std::string("[ゆらぽん]\r\n") + row.line + "\r\n先頭色=0\r\n")), 0u)
+        << row.line << ": " << after;
+  }
 }
 
 TEST_F(SettingsDialog, ARadioButtonClickReplacesAStoredMode) {
@@ -230,6 +276,61 @@ TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheBoxAndItsReleaseChangesNothing)
   ClickButton(dialog, IDOK);
   ASSERT_TRUE(run.WaitForEnd());
   EXPECT_EQ(StoredFile(), FileWith(322, 900, 1, 1, 64));
+}
+
+TEST_F(SettingsDialog, EveryNumbersStepperStepsItsBoxByOneAndOkStoresIt) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  Settings expected;
+  for (const SettingDescription& row : kSettingTable) {
+    if (!IsNumber(row)) continue;
+    const SettingControls controls = ControlsOf(row);
+    ASSERT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue)) << row.keyUtf8;
+    HWND stepper = GetDlgItem(dialog, controls.lastId);
+    if (HasScrollBar(controls)) {
+      // What the bar sends for a click on its right arrow.
+      ScrollBarNotify(dialog, controls.lastId, SB_LINERIGHT);
+    } else {
+      // A click on the upper arrow, as the control takes it: it steps once
+      // on the press and stops on the release.
+      RECT r;
+      GetClientRect(stepper, &r);
+      const LPARAM upper = MAKELPARAM(r.right / 2, r.bottom / 4);
+      SendMessageW(stepper, WM_LBUTTONDOWN, MK_LBUTTON, upper);
+      SendMessageW(stepper, WM_LBUTTONUP, 0, upper);
+      EXPECT_EQ(static_cast<int>(SendMessageW(stepper, UDM_GETPOS32, 0, 0)), row.defaultValue + 1) << row.keyUtf8;
+    }
+    EXPECT_EQ(ControlText(dialog, controls.firstId), std::to_wstring(row.defaultValue + 1)) << row.keyUtf8;
+    expected.*row.field = row.defaultValue + 1;
+  }
+  ClickButton(dialog, IDOK);
+  ASSERT_TRUE(run.WaitForEnd());
+  EXPECT_EQ(StoredFile(), FileWith(expected));
+}
+
+TEST_F(SettingsDialog, AScrollMessageFromAControlNotOursMovesNothing) {
+  ModalDialogRun run(RunSettingsDialog);
+  HWND dialog = WaitForSettingsDialog(run);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::wstring> before;
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) before.push_back(ControlText(dialog, ControlsOf(row).firstId));
+  }
+  // A bar's notification from a window that is no bar of the dialog, and
+  // from none at all (as a window's own scroll bar sends it).
+  for (HWND from : {GetDlgItem(dialog, IDOK), HWND{nullptr}}) {
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), reinterpret_cast<LPARAM>(from));
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), reinterpret_cast<LPARAM>(from));
+  }
+  size_t i = 0;
+  for (const SettingDescription& row : kSettingTable) {
+    if (IsNumber(row)) {
+      EXPECT_EQ(ControlText(dialog, ControlsOf(row).firstId), before[i++]) << row.keyUtf8;
+    }
+  }
+  ClickButton(dialog, IDCANCEL);
+  EXPECT_TRUE(run.WaitForEnd());
 }
 
 TEST_F(SettingsDialog, ATroughClickOnFinenessMovesByAPageAndTheEndsClamp) {

@@ -64,6 +64,17 @@ const KindCase kRefused[] = {
      [](const std::string& p) { ASSERT_EQ(symlink("/proc/self/mem", p.c_str()), 0); }},
     {"a file one byte over the limit",
      [](const std::string& p) { MakeFileOfSize(p, static_cast<off_t>(kSettingsFileLimit) + 1); }},
+    // Not taken for code page 932, in which its settings would be lost
+    // without a word.
+    {"UTF-16 without a byte order mark",
+     [](const std::string& p) {
+       std::string utf16;
+       for (const char16_t unit : std::u16string(u"[ゆらぽん]\r\n線の数=5\r\n")) {
+         utf16 += static_cast<char>(unit & 0xff);
+         utf16 += static_cast<char>(unit >> 8);
+       }
+       WriteFile(p, utf16);
+     }},
 };
 
 TEST(ReadSettingsFile, WhatIsNotARegularReadableFileGivesTheDefaultsAndOneLine) {
@@ -112,7 +123,9 @@ TEST(ReadSettingsFile, AFileAnEditorSavedInUtf8OrUtf16IsRead) {
     utf16 += static_cast<char>(unit & 0xff);
     utf16 += static_cast<char>(unit >> 8);
   }
-  for (const std::string& bytes : {utf8, "\xef\xbb\xbf" + utf8, utf16}) {
+  // A Latin-1 byte in another section leaves the rest UTF-8.
+  const std::string stray = "[他]\nname=caf\xe9\n" + utf8;
+  for (const std::string& bytes : {utf8, "\xef\xbb\xbf" + utf8, utf16, stray}) {
     Folder folder;
     const std::string path = folder.path + "/ゆらぽん.ini";
     WriteFile(path, bytes);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "support/files.h"
 #include "support/message_pump.h"
 #include "support/settings_files.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -209,6 +211,7 @@ TEST_F(SettingsStoreFailure, NothingAStoppedWriteLeftBesideBlocksTheNextOne) {
     const char* what;
     void (*make)(const std::wstring&);
     bool hold;
+    bool deletedWhileHeld = false;  // held with delete sharing, then deleted
   };
   const Row rows[] = {
       {"a file held open", [](const std::wstring& path) { WriteBytes(path, "stale"); }, true},
@@ -219,6 +222,8 @@ TEST_F(SettingsStoreFailure, NothingAStoppedWriteLeftBesideBlocksTheNextOne) {
        },
        false},
       {"an empty folder", [](const std::wstring& path) { CreateDirectoryW(path.c_str(), nullptr); }, false},
+      {"a file deleted while another program holds it open",
+       [](const std::wstring& path) { WriteBytes(path, "stale"); }, true, true},
       {"a folder with a file in it",
        [](const std::wstring& path) {
          CreateDirectoryW(path.c_str(), nullptr);
@@ -229,7 +234,10 @@ TEST_F(SettingsStoreFailure, NothingAStoppedWriteLeftBesideBlocksTheNextOne) {
   for (const Row& row : rows) {
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), kOld));
     row.make(beside);
-    if (row.hold) Hold(beside, GENERIC_READ, 0);
+    if (row.hold) Hold(beside, GENERIC_READ, row.deletedWhileHeld ? FILE_SHARE_READ | FILE_SHARE_DELETE : 0);
+    if (row.deletedWhileHeld) {
+      ASSERT_TRUE(DeleteFileW(beside.c_str())) << row.what << ": " << GetLastError();
+    }
     settings = kNew;
     const StoreResult result = WriteSettings();
     EXPECT_TRUE(result.stored()) << row.what << ": step " << static_cast<int>(result.failed) << " error "
@@ -337,6 +345,24 @@ TEST_F(SettingsStoreFailure, ALinkIsWrittenThroughToItsTarget) {
   EXPECT_TRUE(RemoveSymbolicLink(SettingsWritePath())) << "the link would not go";
 }
 
+TEST_F(SettingsStoreFailure, ADanglingLinkIsWrittenThroughToTheFileItNames) {
+  target_ = DirectoryOf(DirectoryOf(SettingsWritePath())) + L"\\yurapon-dangling-target.ini";
+  ASSERT_TRUE(WriteBytes(target_, kOld));
+  ASSERT_TRUE(MakeSymbolicLink(SettingsWritePath(), L"yurapon-dangling-target.ini")) << "no symbolic link could be made";
+  ASSERT_TRUE(DeleteFileW(target_.c_str())) << GetLastError();
+  ASSERT_FALSE(Exists(target_)) << "the link's target is still there";
+  ASSERT_EQ(ReadSettings(), SettingsFileRead::Missing) << "the link does not dangle";
+  settings = kNew;
+  EXPECT_TRUE(WriteSettings().stored());
+  ASSERT_TRUE(Exists(target_)) << "the link was replaced by a file of its own";
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings, kNew);
+  EXPECT_EQ(ReadBytes(target_), ReadBytes(SettingsWritePath()));
+  EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
+  EXPECT_TRUE(RemoveSymbolicLink(SettingsWritePath())) << "the link would not go";
+}
+
 TEST_F(SettingsStoreFailure, AHardLinkedFileIsReplacedWholeAndTheOtherNameKeepsTheOldFile) {
   // Replacing the file in one step cannot keep a hard link; writing in
   // place could leave a torn file.  The link goes, and both files are whole.
@@ -349,5 +375,50 @@ TEST_F(SettingsStoreFailure, AHardLinkedFileIsReplacedWholeAndTheOtherNameKeepsT
   ReadSettings();
   EXPECT_EQ(settings, kNew);
   EXPECT_EQ(ReadBytes(target_), kOld);
+  EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
+}
+
+namespace {
+
+// Refuses the first name beside the file as the system refuses a stale
+// file that is still being deleted, or one the user may not touch.
+HANDLE WINAPI FirstNameDenied(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD how,
+                              DWORD flags, HANDLE model) {
+  taken.push_back(Step::Open);
+  const std::wstring wanted = name;
+  const std::wstring stale = L".ini.new";
+  if (wanted.size() > stale.size() && wanted.compare(wanted.size() - stale.size(), stale.size(), stale) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(name, access, share, security, how, flags, model);
+}
+
+
+}  // namespace
+
+TEST_F(SettingsStoreFailure, AStaleNewFileThatIsDeniedMakesTheStoreTryAnotherName) {
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), kOld));
+  settingsStoreSteps.open = FirstNameDenied;
+  settings = kNew;
+  const StoreResult result = WriteSettings();
+  EXPECT_TRUE(result.stored()) << "step " << static_cast<int>(result.failed) << " error " << result.error;
+  EXPECT_EQ(std::count(taken.begin(), taken.end(), Step::Open), 2) << "the other name was not tried";
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings, kNew);
+  EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
+}
+
+TEST_F(SettingsStoreFailure, AFileWhoseEncodingCannotBeToldIsNeitherReadNorReplaced) {
+  const std::string utf16 = Utf16Bytes(u"[ゆらぽん]\r\n線の数=5\r\n", false);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), utf16));
+  StoreResult why;
+  EXPECT_EQ(ReadSettings(why), SettingsFileRead::Unreadable);
+  EXPECT_EQ(why.failed, StoreStep::Encoding);
+  EXPECT_EQ(settings, Settings{});
+  settings = kNew;
+  EXPECT_EQ(WriteSettings().failed, StoreStep::Encoding);
+  EXPECT_EQ(ReadBytes(SettingsWritePath()), utf16) << "a section was added in a guessed encoding";
   EXPECT_TRUE(LeftBeside().empty()) << "left" << Names(LeftBeside());
 }

@@ -7,6 +7,7 @@
 #include "support/files.h"
 #include "support/settings_files.h"
 #include "support/settings_printer.h"
+#include "written_fixture.h"
 
 namespace {
 
@@ -35,12 +36,11 @@ TEST_F(SettingsStore, TheFileLivesInTheUsersApplicationData) {
 }
 
 TEST_F(SettingsStore, WrittenBytesAreTheCodePage932LayoutInEveryLocale) {
-  settings = Settings{123, 456, 0, 0, 9};
+  settings = kFixtureValues;
   WriteSettings();
   const std::string fixture = ReadBytes(SourceFile("tests/fixtures/windows-written.ini"));
   ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(ReadBytes(SettingsWritePath()), fixture);
-  EXPECT_EQ(fixture, Cp932("[ゆらぽん]\r\n線の数=123\r\n細かさ=456\r\n先頭色=0\r\n最後尾色=0\r\n変化量=9\r\n複数画面=0\r\n"));
+  EXPECT_EQ(ReadBytes(SettingsWritePath()), NewFileBytes(fixture));
 
   settings = Settings{};
   ReadSettings();
@@ -142,4 +142,21 @@ TEST_F(SettingsStore, AFileTooLargeToReadIsNeitherReadNorReplaced) {
   WriteSettings();
   EXPECT_TRUE(ReadBytes(SettingsWritePath()) == large) << "the file was changed";
   EXPECT_FALSE(Exists(SettingsWritePath() + L".new"));
+}
+
+TEST_F(SettingsStore, AUtf8FileWithAStrayByteKeepsOneSectionInUtf8) {
+  // An editor's UTF-8 file with a Latin-1 byte in another section.
+  const std::string before = "[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=5\r\n";
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
+  EXPECT_EQ(ReadSettings(), SettingsFileRead::Read);
+  EXPECT_EQ(settings.lineCount, 5);
+  settings.lineCount = 77;
+  EXPECT_TRUE(WriteSettings().stored());
+  const std::string after = ReadBytes(SettingsWritePath());
+  EXPECT_EQ(after.find("[他]\r\nname=caf\xe9\r\n[ゆらぽん]\r\n線の数=77\r\n"), 0u) << after;
+  EXPECT_EQ(after.find(kSectionCp932), std::string::npos) << "a second section in code page 932";
+  settings = Settings{};
+  ReadSettings();
+  EXPECT_EQ(settings.lineCount, 77);
 }

@@ -58,7 +58,6 @@ TEST(SettingsTable, EveryRowIsWellFormed) {
     EXPECT_LE(row.minimum, row.defaultValue) << row.keyUtf8;
     EXPECT_LE(row.defaultValue, row.maximum) << row.keyUtf8;
     EXPECT_EQ(&DescriptionOf(row.field), &row) << row.keyUtf8;
-    EXPECT_GE(row.pageStep, 0) << row.keyUtf8;
     if (!IsNumber(row)) {
       EXPECT_EQ(row.minimum, 0) << row.keyUtf8 << ": a mode's values count from 0";
     }
@@ -70,7 +69,8 @@ TEST(SettingsTable, EveryRowIsWellFormed) {
   }
 }
 
-TEST(SettingsClamp, OnlyTheThreeNumbersAreClamped) {
+TEST(SettingsClamp, OnlyTheNumbersAreClamped) {
+  // The three numbers and two modes of the original design, by hand.
   Settings stored;
   stored.lineCount = -1;
   stored.fineness = 2147483647;
@@ -84,6 +84,23 @@ TEST(SettingsClamp, OnlyTheThreeNumbersAreClamped) {
   EXPECT_EQ(used.headColourDrift, 7);
   EXPECT_EQ(used.tailColourMode, -2);
   EXPECT_EQ(stored.lineCount, -1) << "the stored record keeps its value";
+  for (const auto field : {&Settings::lineCount, &Settings::fineness, &Settings::changeAmount}) {
+    EXPECT_TRUE(IsNumber(DescriptionOf(field))) << DescriptionOf(field).keyUtf8;
+  }
+  for (const auto field : {&Settings::headColourDrift, &Settings::tailColourMode}) {
+    EXPECT_FALSE(IsNumber(DescriptionOf(field))) << DescriptionOf(field).keyUtf8;
+  }
+  // Every row of the table, those added since included: a number below
+  // or above its range comes into it, a mode stays as it was stored.
+  for (const SettingDescription& row : kSettingTable) {
+    for (const int32_t value : {INT32_MIN, row.minimum - 1, row.maximum + 1, INT32_MAX}) {
+      Settings odd;
+      odd.*row.field = value;
+      const int32_t expected = IsNumber(row) ? (value < row.minimum ? row.minimum : row.maximum) : value;
+      EXPECT_EQ(ClampForAnimation(odd).*row.field, expected) << row.keyUtf8 << " stored as " << value;
+      EXPECT_EQ(ClampForAnimation(odd).*row.field == odd.*row.field, !IsNumber(row)) << row.keyUtf8;
+    }
+  }
 }
 
 TEST(SettingsRecord, EqualOnlyWhenEverySettingIs) {

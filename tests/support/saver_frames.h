@@ -6,7 +6,7 @@
 // `frames` frames drawn (it wraps after fineness + 1 of them).
 inline bool RunSaverFrames(int frames) {
   const AnimationState& a = CurrentAnimation();
-  const int fineness = a.fineness;
+  const int fineness = a.settings.fineness;
   int drawn = 0, last = a.frameCounter;
   return PumpUntil(
       [&] {
