@@ -64,13 +64,13 @@ Outcome ReadRegularFile(const std::string& path, std::string& bytes, std::string
 
 }  // namespace
 
-Settings ReadSettingsFile(const std::string& path) {
+std::string ReadSettingsFileBytes(const std::string& path) {
   std::string why;
   try {
     std::string bytes;
     switch (ReadRegularFile(path, bytes, why)) {
-      case Outcome::Read: return ReadSettingsText(bytes);
-      case Outcome::Missing: return Settings{};
+      case Outcome::Read: return bytes;
+      case Outcome::Missing: return std::string();
       case Outcome::Refused: break;
     }
   } catch (const std::exception& error) {
@@ -78,5 +78,7 @@ Settings ReadSettingsFile(const std::string& path) {
   }
   std::fprintf(stderr, "yurapon: not reading the settings file %s (%s); using the defaults\n", path.c_str(),
                why.c_str());
-  return Settings{};
+  return std::string();
 }
+
+Settings ReadSettingsFile(const std::string& path) { return ReadSettingsText(ReadSettingsFileBytes(path)); }

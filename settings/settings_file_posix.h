@@ -10,3 +10,7 @@
 // than kSettingsFileLimit) gives the defaults and one line on standard
 // error.  It never waits for a writer and never throws.
 Settings ReadSettingsFile(const std::string& path);
+
+// The file's bytes, read by the same rules: empty where ReadSettingsFile
+// would give the defaults (with its line on standard error).
+std::string ReadSettingsFileBytes(const std::string& path);
