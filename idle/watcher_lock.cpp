@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -17,6 +18,16 @@ pid_t ReadHolder(int descriptor) {
   char text[32] = {};
   const ssize_t n = pread(descriptor, text, sizeof text - 1, 0);
   return n > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
+}
+
+// A process that has ended but is not yet reaped by its parent counts as
+// gone: it runs no more.
+bool IsRunning(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const size_t close = text.rfind(')');
+  return close == std::string::npos || text.compare(close, 4, ") Z ") != 0;
 }
 
 double Now() {
@@ -85,7 +96,8 @@ bool EndRunningWatcher(const std::string& path, double seconds, bool& ended, std
   if (holder > 0) kill(holder, SIGTERM);
   ended = true;
   const double end = Now() + seconds;
-  while (flock(descriptor, LOCK_SH | LOCK_NB) != 0) {
+  // The lock goes just before the process: both must be gone.
+  while (flock(descriptor, LOCK_SH | LOCK_NB) != 0 || (holder > 0 && IsRunning(holder))) {
     if (Now() > end) {
       close(descriptor);
       why = "the idle watcher (process " + std::to_string(holder) + ") did not end";
