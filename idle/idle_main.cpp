@@ -160,12 +160,16 @@ int StartWatcherNow(const Command& command) {
   if (first == 0) {
     setsid();
     if (fork() != 0) _exit(0);
-    close(ready[0]);
+    // A daemon keeps nothing of whoever started it: its standard input and
+    // output go nowhere, and no other descriptor stays open, so that no
+    // reader of this command's output waits for the watcher's end.
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
+    dup2(ready[1], 3);
+    close_range(4, ~0u, 0);
     std::vector<std::string> arguments = WatchArguments(command);
-    arguments.insert(arguments.end(), {"--ready-fd", std::to_string(ready[1])});
+    arguments.insert(arguments.end(), {"--ready-fd", "3"});
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
