@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "idle/idle_settings.h"
-#include "idle/other_savers.h"
-#include "idle/session_start.h"
+#include "linux_program/idle/idle_settings.h"
+#include "linux_program/idle/other_savers.h"
+#include "linux_program/idle/session_start.h"
 
 namespace {
 
