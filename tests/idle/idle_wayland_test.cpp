@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compositor_session.h"
+#include "input_holder.h"
 
 namespace {
 
@@ -114,17 +115,26 @@ int NonBlack(const Image& image) {
   return count;
 }
 
-class IdleOnSway : public ::testing::Test {
+class IdleSession : public ::testing::Test {
  protected:
+  explicit IdleSession(CompositorSession::Kind kind) : kind_(kind) {}
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(session_.Start(CompositorSession::Kind::Sway, {{640, 480}, {800, 600}}, error)) << error;
-    ASSERT_EQ(session_.OutputNames().size(), 2u);
+    if (kind_ == CompositorSession::Kind::Sway) {
+      ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
+      ASSERT_EQ(session_.OutputNames().size(), 2u);
+    } else {
+      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+      // KWin's virtual back end has no input device: the test's own.
+      ASSERT_TRUE(input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error))
+          << error;
+    }
     config_ = folder_.path + "/config";
     mkdir(config_.c_str(), 0755);
     mkdir((config_ + "/yurapon").c_str(), 0755);
   }
   void TearDown() override {
+    input_.Stop();
     if (HasFailure()) std::fprintf(stderr, "watcher's messages:\n%s", ReadText(watcher_.errPath).c_str());
     End(watcher_);
     for (Process* p : helpers_) End(*p);
@@ -206,12 +216,81 @@ class IdleOnSway : public ::testing::Test {
     return red;
   }
 
+  CompositorSession::Kind kind_;
   CompositorSession session_;
+  InputHolder input_;
   TempFolder folder_;
   std::string config_;
   Process watcher_;
   std::vector<Process*> helpers_;
 };
+
+class IdleOnSway : public IdleSession {
+ protected:
+  IdleOnSway() : IdleSession(CompositorSession::Kind::Sway) {}
+};
+
+class IdleOnKWin : public IdleSession {
+ protected:
+  IdleOnKWin() : IdleSession(CompositorSession::Kind::KWin) {}
+
+  // A key (evdev's A) pressed and released through the test's own device.
+  double KeyEndsSaverByFakeInput() {
+    const pid_t saver = Saver();
+    const double pressed = MonotonicSeconds();
+    if (!input_.Send("key 30 1") || !input_.Send("key 30 0")) return -1;
+    return WaitUntil([&] { return !Running(saver); }, kDeadline) ? pressed : -1;
+  }
+};
+
+TEST_F(IdleOnKWin, StartsAfterTheWaitThroughTheStandardProtocolEndsOnAKeyAndStartsAgain) {
+  WriteSettings(kWaitSeconds, 0);
+  const double watching = StartWatcher();
+  EXPECT_NE(ReadText(watcher_.errPath).find("ext_idle_notifier_v1"), std::string::npos) << ReadText(watcher_.errPath);
+  ExpectOnTime(SaverStartsAfter(watching), "first start");
+  for (int round = 0; round < 2; ++round) {
+    const double pressed = KeyEndsSaverByFakeInput();
+    ASSERT_GT(pressed, 0) << "a key did not end the saver";
+    ExpectOnTime(SaverStartsAfter(pressed), "start after a key, round " + std::to_string(round));
+  }
+}
+
+TEST_F(IdleOnKWin, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItStart) {
+  WriteSettings(kWaitSeconds, 0);
+  Process& inhibitor = Helper("inhibit");
+  StartWatcher();
+  EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibitor";
+  close(inhibitor.in);
+  inhibitor.in = -1;
+  ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
+  const double released = MonotonicSeconds();
+  ExpectOnTime(SaverStartsAfter(released), "start after the release");
+}
+
+TEST_F(IdleOnKWin, OnWritesTheAutostartEntryAndOffLeavesNothing) {
+  WriteSettings(kWaitSeconds, 0);
+  std::string out;
+  const std::vector<std::string> environment = Environment();
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "on", "--saver", Env("YURAPON_X11")}, environment, &out, kDeadline), 0)
+      << out;
+  const std::string entry = config_ + "/autostart/yurapon-idle.desktop";
+  EXPECT_NE(ReadText(entry).find("\nExec="), std::string::npos) << "no autostart entry: " << out;
+  std::string runtime;
+  for (const std::string& e : environment) {
+    if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) runtime = e.substr(16);
+  }
+  const pid_t watcher = std::atoi(ReadText(runtime + "/yurapon-idle.lock").c_str());
+  ASSERT_GT(watcher, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !ChildrenWith(watcher, "yurapon --wayland").empty(); }, kWaitSeconds + kDeadline))
+      << "the watcher 'on' started did not start the saver";
+  const pid_t saver = ChildrenWith(watcher, "yurapon --wayland")[0];
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "off"}, environment, &out, kDeadline), 0) << out;
+  EXPECT_FALSE(Running(watcher)) << "off left the watcher";
+  EXPECT_FALSE(Running(saver)) << "off left the saver";
+  struct stat gone;
+  EXPECT_NE(stat(entry.c_str(), &gone), 0) << "off left the autostart entry";
+  EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &gone), 0) << "off left the lock file";
+}
 
 TEST_F(IdleOnSway, StartsAfterTheWaitOnEveryOutputEndsOnAKeyAndStartsAgain) {
   WriteSettings(kWaitSeconds, 0);
