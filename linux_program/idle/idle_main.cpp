@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "linux_program/idle/gnome_idle.h"
 #include "linux_program/idle/idle_settings.h"
-#include "linux_program/idle/other_savers.h"
 #include "linux_program/idle/session_start.h"
 #include "linux_program/idle/watch_loop.h"
 #include "linux_program/idle/watcher_lock.h"
@@ -107,9 +107,10 @@ int Watch(const Command& command) {
     std::fprintf(report, "%s: %s\n", kName, text.c_str());
     return status;
   };
-  const std::string other = RunningSessionSaver();
-  if (!other.empty()) {
-    return fail(kAnotherSaver, other + " runs this session's screen saver; leaving the job to it");
+  // MATE's saver has the session bus's name of its own; XScreenSaver is
+  // seen on its display.
+  if (SessionBusNameOwned("org.mate.ScreenSaver")) {
+    return fail(kAnotherSaver, "mate-screensaver runs this session's screen saver; leaving the job to it");
   }
   const std::string lockPath = WatcherLockPath();
   if (lockPath.empty()) return fail(kNothingToWatch, "no session here ($XDG_RUNTIME_DIR is not set)");
@@ -122,11 +123,22 @@ int Watch(const Command& command) {
   std::unique_ptr<IdleSource> source;
   WaylandIdleKind kind = WaylandIdleKind::None;
   std::string waylandWhy, x11Why;
-  source = OpenWaylandIdle(settings.waitSeconds, kind, waylandWhy);
   const bool onWayland = std::getenv("WAYLAND_DISPLAY") != nullptr && *std::getenv("WAYLAND_DISPLAY") != '\0';
+  source = OpenWaylandIdle(settings.waitSeconds, kind, waylandWhy);
+  // GNOME's compositor offers neither protocol; its bus does.
+  std::string gnomeWhy;
+  if (source == nullptr && onWayland && kind == WaylandIdleKind::None) {
+    source = OpenGnomeIdle(settings.waitSeconds, gnomeWhy);
+    if (source == nullptr) waylandWhy += "; " + gnomeWhy;
+  }
   // An X11 session only: under a Wayland compositor the X server is
   // Xwayland, which sees only its own clients' input.
-  if (source == nullptr && !onWayland) source = OpenX11Idle(settings.waitSeconds, x11Why);
+  bool anotherSaver = false;
+  if (source == nullptr && !onWayland) source = OpenX11Idle(settings.waitSeconds, anotherSaver, x11Why);
+  if (anotherSaver) {
+    ReleaseWatcherLock(lockPath, lock);
+    return fail(kAnotherSaver, x11Why);
+  }
   if (source == nullptr) {
     ReleaseWatcherLock(lockPath, lock);
     return fail(kNothingToWatch, "this session offers no way to tell that it is idle: " +

@@ -156,7 +156,29 @@ class X11Idle final : public IdleSource {
 
 }  // namespace
 
-std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, std::string& why) {
+namespace {
+
+// XScreenSaver marks the root window of the display it watches.
+bool XScreenSaverRuns(Display* display) {
+  for (const char* name : {"_SCREENSAVER_VERSION", "_SCREENSAVER_STATUS"}) {
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None) continue;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int result = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    if (result == Success && type != None) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, bool& anotherSaver, std::string& why) {
+  anotherSaver = false;
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
     why = "no X display ($DISPLAY is not set)";
@@ -165,6 +187,12 @@ std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, std::string& why) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     why = std::string("cannot open the X display ") + name;
+    return nullptr;
+  }
+  if (XScreenSaverRuns(display)) {
+    XCloseDisplay(display);
+    anotherSaver = true;
+    why = "xscreensaver runs this session's screen saver; leaving the job to it";
     return nullptr;
   }
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;

@@ -12,8 +12,10 @@
 #include "linux_program/idle/idle_source.h"
 
 // The source on the display named by $DISPLAY; nullptr with `why` when
-// there is no display or its server has no MIT-SCREEN-SAVER.
-std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, std::string& why);
+// there is no display or its server has no MIT-SCREEN-SAVER, or when
+// XScreenSaver runs on the display (`anotherSaver` is then true: it keeps
+// the job).
+std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, bool& anotherSaver, std::string& why);
 
 // Holds the X server's saver back, or lets it go again: what an
 // application's D-Bus inhibit comes to on X11.  Counted: each hold needs

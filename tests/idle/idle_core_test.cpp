@@ -1,15 +1,9 @@
 // The idle watcher's settings, and what it writes for the session.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "linux_program/idle/idle_settings.h"
-#include "linux_program/idle/other_savers.h"
 #include "linux_program/idle/session_start.h"
 
 namespace {
@@ -99,40 +93,6 @@ TEST(AutostartEntry, StartsTheWatcherAndShowsInNoMenu) {
 TEST(AutostartEntry, SwayAndHyprlandGetTheLineForTheirOwnConfiguration) {
   EXPECT_EQ(ConfigurationLine("sway", "/usr/bin/yurapon-idle watch"), "exec /usr/bin/yurapon-idle watch");
   EXPECT_EQ(ConfigurationLine("Hyprland", "/usr/bin/yurapon-idle watch"), "exec-once = /usr/bin/yurapon-idle watch");
-}
-
-// A /proc of the test's own: one folder per process with its comm.
-struct FakeProc {
-  std::string path;
-  FakeProc() {
-    char name[] = "/tmp/idle-proc-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~FakeProc() { std::system(("rm -rf '" + path + "'").c_str()); }
-  void Add(const std::string& pid, const std::string& comm) {
-    mkdir((path + "/" + pid).c_str(), 0755);
-    std::ofstream(path + "/" + pid + "/comm") << comm << "\n";
-  }
-};
-
-TEST(OtherSavers, XScreenSaverAndMateScreensaverAreFoundByTheirNames) {
-  struct Case {
-    const char* comm;
-    const char* found;
-  };
-  const Case cases[] = {
-      {"xscreensaver", "xscreensaver"},
-      {"mate-screensave", "mate-screensaver"},  // the kernel keeps 15 bytes
-      {"xscreensaver-sy", ""},                  // a helper of XScreenSaver's is not the daemon
-      {"bash", ""},
-  };
-  for (const Case& c : cases) {
-    FakeProc proc;
-    proc.Add("1", "bash");
-    proc.Add("42", c.comm);
-    proc.Add("self", "xscreensaver");  // not a process id
-    EXPECT_EQ(RunningSessionSaver(proc.path), c.found) << c.comm;
-  }
 }
 
 }  // namespace

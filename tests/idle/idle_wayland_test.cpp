@@ -123,6 +123,11 @@ class IdleSession : public ::testing::Test {
     if (kind_ == CompositorSession::Kind::Sway) {
       ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
       ASSERT_EQ(session_.OutputNames().size(), 2u);
+    } else if (kind_ == CompositorSession::Kind::Mutter) {
+      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+      // Its session bus takes only its own user: the watcher runs as that
+      // user, and reads the test's settings.
+      chmod(folder_.path.c_str(), 0755);
     } else {
       ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
       // KWin's virtual back end has no input device: the test's own.
@@ -159,6 +164,7 @@ class IdleSession : public ::testing::Test {
   double StartWatcher(const std::vector<std::string>& extra = {}) {
     std::vector<std::string> argv = {Env("YURAPON_IDLE"), "watch", "--saver", Env("YURAPON_X11")};
     argv.insert(argv.end(), extra.begin(), extra.end());
+    if (kind_ == CompositorSession::Kind::Mutter) argv = session_.AsItsUser(argv);
     watcher_ = Start(argv, Environment(), folder_.path + "/watcher.err");
     const bool watching =
         WaitUntil([&] { return ReadText(watcher_.errPath).find("watching through") != std::string::npos; }, kDeadline);
@@ -290,6 +296,70 @@ TEST_F(IdleOnKWin, OnWritesTheAutostartEntryAndOffLeavesNothing) {
   struct stat gone;
   EXPECT_NE(stat(entry.c_str(), &gone), 0) << "off left the autostart entry";
   EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &gone), 0) << "off left the lock file";
+}
+
+class IdleOnMutter : public IdleSession {
+ protected:
+  IdleOnMutter() : IdleSession(CompositorSession::Kind::Mutter) {}
+
+  // A key on the X server mutter is nested in, until the saver has gone;
+  // the moment of the press that ended it.
+  double KeyEndsSaverOnTheXServer() {
+    const pid_t saver = Saver();
+    const double end = MonotonicSeconds() + kDeadline;
+    while (MonotonicSeconds() < end) {
+      const double pressed = MonotonicSeconds();
+      RunCommand({"xdotool", "key", "x"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10);
+      if (WaitUntil([&] { return !Running(saver); }, 1)) return pressed;
+    }
+    return -1;
+  }
+
+  // gdbus on the session bus, as the compositor's user; its output.
+  std::string SessionCall(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"gdbus", "call", "--session", "--dest", "org.gnome.SessionManager",
+                                     "--object-path", "/org/gnome/SessionManager"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::string out;
+    EXPECT_EQ(RunCommand(session_.AsItsUser(argv), session_.ClientEnvironment(), &out, kDeadline), 0) << out;
+    return out;
+  }
+};
+
+TEST_F(IdleOnMutter, StartsAfterTheWaitThroughItsIdleMonitorEndsOnAKeyAndStartsAgain) {
+  WriteSettings(kWaitSeconds, 0);
+  const double watching = StartWatcher();
+  EXPECT_NE(ReadText(watcher_.errPath).find("org.gnome.Mutter.IdleMonitor"), std::string::npos)
+      << ReadText(watcher_.errPath);
+  ExpectOnTime(SaverStartsAfter(watching), "first start");
+  for (int round = 0; round < 2; ++round) {
+    const double pressed = KeyEndsSaverOnTheXServer();
+    ASSERT_GT(pressed, 0) << "keys did not end the saver";
+    ExpectOnTime(SaverStartsAfter(pressed), "start after a key, round " + std::to_string(round));
+  }
+}
+
+TEST_F(IdleOnMutter, AnIdleInhibitThroughTheSessionManagerHoldsItBackAndItsReleaseLetsItStart) {
+  WriteSettings(kWaitSeconds, 0);
+  InputHolder sessionManager;
+  std::string error;
+  ASSERT_TRUE(sessionManager.Start(session_.AsItsUser({Env("YURAPON_SESSION_MANAGER")}), session_.ClientEnvironment(),
+                                   error))
+      << error;
+  // A player's inhibit: flag 8, "idle".
+  const std::string cookie = SessionCall({"--method", "org.gnome.SessionManager.Inhibit", "player", "0", "video", "8"});
+  ASSERT_NE(cookie.find("(uint32 "), std::string::npos) << cookie;
+  ASSERT_NE(SessionCall({"--method", "org.gnome.SessionManager.IsInhibited", "8"}).find("true"), std::string::npos);
+  StartWatcher();
+  EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibit";
+  const std::string number = cookie.substr(cookie.find("(uint32 ") + 8, cookie.find(',') - cookie.find("(uint32 ") - 8);
+  SessionCall({"--method", "org.gnome.SessionManager.Uninhibit", number});
+  const double released = MonotonicSeconds();
+  // Idle all along: it is due at once.
+  const double after = SaverStartsAfter(released);
+  EXPECT_GE(after, 0) << "no saver after the release";
+  EXPECT_LE(after, 1.0) << "the saver came " << after << " s after the release";
+  sessionManager.Stop();
 }
 
 TEST_F(IdleOnSway, StartsAfterTheWaitOnEveryOutputEndsOnAKeyAndStartsAgain) {
