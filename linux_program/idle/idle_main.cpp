@@ -44,13 +44,22 @@ struct Command {
 
 void Usage(FILE* to) {
   std::fprintf(to,
-               "Usage: %s on | off | watch [--saver PROGRAM] [--lock-command COMMAND]\n"
-               "  on     start the saver whenever this session is idle, now and at every login\n"
-               "  off    stop that, and leave nothing running\n"
-               "  watch  do the watching (what 'on' starts)\n"
-               "The wait (待ち秒数) and the lock time (ロック秒数, 0: no lock) are read from\n"
-               "the settings file's [ゆらぽん] section, in seconds.\n",
-               kName);
+               "Usage: %s on|off|watch [OPTION]...\n"
+               "Starts the ゆらぽん saver whenever the session has been idle for the wait.\n"
+               "\n"
+               "  on       start watching now and at every login (an autostart entry; for sway\n"
+               "           and Hyprland, the line to add to their configuration)\n"
+               "  off      stop watching, now and at every login, leaving nothing running\n"
+               "  watch    watch this session (what 'on' starts)\n"
+               "\n"
+               "  --saver PROGRAM          the saver to start (default %s)\n"
+               "  --lock-command COMMAND   how to lock the session once the saver has shown for\n"
+               "                           the lock time (default: loginctl lock-session)\n"
+               "  --help                   this text\n"
+               "\n"
+               "The wait (待ち秒数, default 900) and the lock time (ロック秒数, default 0: no\n"
+               "lock), in seconds, are read from the settings file's [ゆらぽん] section.\n",
+               kName, YURAPON_SAVER_PROGRAM);
 }
 
 bool Parse(int argc, char** argv, Command& command) {
