@@ -15,6 +15,7 @@
 
 #include "linux_program/idle/gnome_idle.h"
 #include "linux_program/idle/idle_settings.h"
+#include "linux_program/idle/screensaver_service.h"
 #include "linux_program/idle/session_start.h"
 #include "linux_program/idle/watch_loop.h"
 #include "linux_program/idle/watcher_lock.h"
@@ -153,6 +154,22 @@ int Watch(const Command& command) {
     return fail(kNothingToWatch, "this session offers no way to tell that it is idle: " +
                                      (onWayland ? waylandWhy : x11Why));
   }
+  // On X11 players ask the session bus to keep the saver away; on Wayland
+  // they hold the compositor's idle inhibitor, which the source honours.
+  std::unique_ptr<ScreenSaverService> service;
+  std::vector<ExtraDescriptor> extras;
+  if (!onWayland) {
+    IdleSource* x11 = source.get();
+    std::string serviceWhy;
+    service = OfferScreenSaverService([x11](bool hold) { HoldX11Idle(*x11, hold); }, serviceWhy);
+    if (service == nullptr) {
+      std::fprintf(report, "%s: not taking inhibits from the session bus: %s\n", kName, serviceWhy.c_str());
+    } else {
+      ScreenSaverService* s = service.get();
+      extras.push_back({[s] { return s->Descriptor(); }, [s] { return s->TimeoutMs(); },
+                        [s](std::string& why) { return s->Dispatch(why); }});
+    }
+  }
   std::fprintf(report, "%s: watching through %s; the saver starts after %d s idle%s\n", kName,
                source->Name().c_str(), settings.waitSeconds,
                settings.lockSeconds > 0 ? (", and locks after " + std::to_string(settings.lockSeconds) + " s of it").c_str()
@@ -166,7 +183,8 @@ int Watch(const Command& command) {
   options.saverCommand = {command.saver};
   options.lockSeconds = settings.lockSeconds;
   options.lockCommand = command.lockCommand;
-  const int status = RunWatchLoop(*source, options, {});
+  const int status = RunWatchLoop(*source, options, extras);
+  service.reset();
   source.reset();
   ReleaseWatcherLock(lockPath, lock);
   return status;
