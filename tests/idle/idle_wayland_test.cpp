@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,28 @@ Process Start(const std::vector<std::string>& argv, const std::vector<std::strin
   return process;
 }
 
+// Seconds since boot, the clock a process's start time is kept in: the
+// moments the test compares are when things happened, not when the test
+// saw them.
+double Uptime() {
+  std::ifstream uptime("/proc/uptime");
+  double seconds = 0;
+  uptime >> seconds;
+  return seconds;
+}
+
+double StartTime(pid_t pid) {
+  const std::string text = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // From the state (the third field) to the start time (the twenty-second).
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  return std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 bool Running(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
@@ -142,7 +165,7 @@ class IdleSession : public ::testing::Test {
     input_.Stop();
     if (HasFailure()) std::fprintf(stderr, "watcher's messages:\n%s", ReadText(watcher_.errPath).c_str());
     End(watcher_);
-    for (Process* p : helpers_) End(*p);
+    for (const std::unique_ptr<Process>& p : helpers_) End(*p);
   }
 
   // The settings file in Shift-JIS: [ゆらぽん] 待ち秒数, ロック秒数.
@@ -169,7 +192,7 @@ class IdleSession : public ::testing::Test {
     const bool watching =
         WaitUntil([&] { return ReadText(watcher_.errPath).find("watching through") != std::string::npos; }, kDeadline);
     EXPECT_TRUE(watching) << ReadText(watcher_.errPath);
-    return MonotonicSeconds();
+    return Uptime();
   }
 
   pid_t Saver() const {
@@ -177,10 +200,10 @@ class IdleSession : public ::testing::Test {
     return savers.empty() ? -1 : savers[0];
   }
 
-  // Waits for the saver; how long after `since` it came, or -1.
+  // Waits for the saver; how long after `since` (Uptime) it started, or -1.
   double SaverStartsAfter(double since) {
     if (!WaitUntil([&] { return Saver() > 0; }, kWaitSeconds + kDeadline)) return -1;
-    return MonotonicSeconds() - since;
+    return StartTime(Saver()) - since;
   }
 
   void ExpectOnTime(double elapsed, const std::string& what) {
@@ -194,7 +217,7 @@ class IdleSession : public ::testing::Test {
     const pid_t saver = Saver();
     const double end = MonotonicSeconds() + kDeadline;
     while (MonotonicSeconds() < end) {
-      const double pressed = MonotonicSeconds();
+      const double pressed = Uptime();
       RunCommand({"wtype", "-s", "300", "x"}, Environment(), nullptr, 10);
       if (WaitUntil([&] { return !Running(saver); }, 1)) return pressed;
     }
@@ -202,9 +225,10 @@ class IdleSession : public ::testing::Test {
   }
 
   Process& Helper(const std::string& mode) {
-    auto* helper = new Process(Start({Env("YURAPON_SESSION_HELPER"), mode}, Environment(),
-                                     folder_.path + "/helper.err", folder_.path + "/helper-" + mode + ".out"));
-    helpers_.push_back(helper);
+    helpers_.push_back(std::make_unique<Process>(Start({Env("YURAPON_SESSION_HELPER"), mode}, Environment(),
+                                                       folder_.path + "/helper.err",
+                                                       folder_.path + "/helper-" + mode + ".out")));
+    Process* helper = helpers_.back().get();
     const bool shown = WaitUntil(
         [&] { return ReadText(folder_.path + "/helper-" + mode + ".out").find("shown") != std::string::npos; },
         kDeadline);
@@ -228,7 +252,7 @@ class IdleSession : public ::testing::Test {
   TempFolder folder_;
   std::string config_;
   Process watcher_;
-  std::vector<Process*> helpers_;
+  std::vector<std::unique_ptr<Process>> helpers_;
 };
 
 class IdleOnSway : public IdleSession {
@@ -243,7 +267,7 @@ class IdleOnKWin : public IdleSession {
   // A key (evdev's A) pressed and released through the test's own device.
   double KeyEndsSaverByFakeInput() {
     const pid_t saver = Saver();
-    const double pressed = MonotonicSeconds();
+    const double pressed = Uptime();
     if (!input_.Send("key 30 1") || !input_.Send("key 30 0")) return -1;
     return WaitUntil([&] { return !Running(saver); }, kDeadline) ? pressed : -1;
   }
@@ -269,7 +293,7 @@ TEST_F(IdleOnKWin, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItSt
   close(inhibitor.in);
   inhibitor.in = -1;
   ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
-  const double released = MonotonicSeconds();
+  const double released = Uptime();
   ExpectOnTime(SaverStartsAfter(released), "start after the release");
 }
 
@@ -308,7 +332,7 @@ class IdleOnMutter : public IdleSession {
     const pid_t saver = Saver();
     const double end = MonotonicSeconds() + kDeadline;
     while (MonotonicSeconds() < end) {
-      const double pressed = MonotonicSeconds();
+      const double pressed = Uptime();
       RunCommand({"xdotool", "key", "x"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10);
       if (WaitUntil([&] { return !Running(saver); }, 1)) return pressed;
     }
@@ -354,7 +378,7 @@ TEST_F(IdleOnMutter, AnIdleInhibitThroughTheSessionManagerHoldsItBackAndItsRelea
   EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibit";
   const std::string number = cookie.substr(cookie.find("(uint32 ") + 8, cookie.find(',') - cookie.find("(uint32 ") - 8);
   SessionCall({"--method", "org.gnome.SessionManager.Uninhibit", number});
-  const double released = MonotonicSeconds();
+  const double released = Uptime();
   // Idle all along: it is due at once.
   const double after = SaverStartsAfter(released);
   EXPECT_GE(after, 0) << "no saver after the release";
@@ -388,7 +412,7 @@ TEST_F(IdleOnSway, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItSt
   close(inhibitor.in);
   inhibitor.in = -1;
   ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
-  const double released = MonotonicSeconds();
+  const double released = Uptime();
   ExpectOnTime(SaverStartsAfter(released), "start after the release");
 }
 
@@ -401,14 +425,9 @@ TEST_F(IdleOnSway, TheLockRunsOnTimeAndIsNotHidden) {
   const int holdLock = open((folder_.path + "/lock-in").c_str(), O_RDWR);
   const double watching = StartWatcher({"--lock-command", lock});
   ExpectOnTime(SaverStartsAfter(watching), "the saver");
-  const double shown = MonotonicSeconds();
+  const double shown = StartTime(Saver());
   ASSERT_TRUE(WaitUntil([&] { return !ReadText(stamp).empty(); }, kDeadline)) << "the lock did not run";
-  const double locked = std::atof(ReadText(stamp).c_str());
-  std::ifstream uptime("/proc/uptime");
-  double uptimeNow = 0;
-  uptime >> uptimeNow;
-  // /proc/uptime and the monotonic clock run together.
-  const double lockedAfter = locked - (uptimeNow - (MonotonicSeconds() - shown));
+  const double lockedAfter = std::atof(ReadText(stamp).c_str()) - shown;
   EXPECT_GE(lockedAfter, 1.8);
   EXPECT_LE(lockedAfter, 3.0) << "the lock came " << lockedAfter << " s after the saver, not 2 s";
   EXPECT_TRUE(WaitUntil([&] { return Saver() < 0; }, kDeadline)) << "the saver stayed over the lock";
