@@ -1,16 +1,12 @@
 #include "linux_program/idle/x11_idle.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include <cstdlib>
 
 
 namespace {
-
-// Travel the saver forgives, as the Windows saver does.
-constexpr int kForgivenTravel = 4;
 
 class X11Idle final : public IdleSource {
  public:
@@ -23,7 +19,6 @@ class X11Idle final : public IdleSource {
   }
 
   ~X11Idle() override {
-    RemoveCover();
     while (holds_ > 0) Hold(false);
     // The server's saver goes back to what it was before the watch.
     XSetScreenSaver(display_, old_.timeout, old_.interval, old_.preferBlanking, old_.allowExposures);
@@ -44,72 +39,24 @@ class X11Idle final : public IdleSource {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type == eventBase_ + ScreenSaverNotify) {
-        const auto& notify = reinterpret_cast<const XScreenSaverNotifyEvent&>(event);
-        if (notify.state == ScreenSaverOn) {
-          if (cover_ != 0) {
-            // The server's timer came round again under the saver.
-            XForceScreenSaver(display_, ScreenSaverReset);
-          } else {
-            events.push_back(IdleEvent::Idle);
-          }
-        }
-        continue;
-      }
-      if (cover_ == 0 || event.xany.window != cover_) continue;
-      switch (event.type) {
-        case KeyPress:
-        case ButtonPress:
-          events.push_back(IdleEvent::EndSaver);
-          break;
-        case MotionNotify:
-          if (std::abs(event.xmotion.x_root - startX_) + std::abs(event.xmotion.y_root - startY_) > kForgivenTravel) {
-            events.push_back(IdleEvent::EndSaver);
-          }
-          break;
-        case VisibilityNotify:
-          // A window that comes up over the saver is put under it again.
-          if (event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(display_, cover_);
-          break;
-        default:
-          break;
-      }
+      if (event.type != eventBase_ + ScreenSaverNotify) continue;
+      const auto& notify = reinterpret_cast<const XScreenSaverNotifyEvent&>(event);
+      if (notify.state != ScreenSaverOn) continue;
+      // The server's own saver (a blank screen) never shows: ours does.
+      XForceScreenSaver(display_, ScreenSaverReset);
+      // The server's timer comes round again under a saver that shows.
+      if (!saverShown_) events.push_back(IdleEvent::Idle);
     }
     return true;
   }
 
-  bool PrepareSaver(std::vector<std::string>& saverArguments, std::string& why) override {
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
-    attributes.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask | VisibilityChangeMask;
-    attributes.cursor = InvisibleCursor();
-    cover_ = XCreateWindow(display_, root_, 0, 0, DisplayWidth(display_, DefaultScreen(display_)),
-                           DisplayHeight(display_, DefaultScreen(display_)), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
-    XStoreName(display_, cover_, "yurapon-idle");
-    XMapRaised(display_, cover_);
-    const int keyboard = XGrabKeyboard(display_, cover_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    const int pointer = XGrabPointer(display_, cover_, False, ButtonPressMask | PointerMotionMask, GrabModeAsync,
-                                     GrabModeAsync, None, attributes.cursor, CurrentTime);
-    XForceScreenSaver(display_, ScreenSaverReset);
-    if (keyboard != GrabSuccess || pointer != GrabSuccess) {
-      // Something holds the keyboard or pointer (an open menu, a lock
-      // screen): a saver that could not see input must not cover it.
-      RemoveCover();
-      why = keyboard != GrabSuccess ? "another program holds the keyboard" : "another program holds the pointer";
-      return false;
-    }
-    Window rootReturn, childReturn;
-    int x = 0, y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display_, root_, &rootReturn, &childReturn, &startX_, &startY_, &x, &y, &mask);
-    XSync(display_, False);
-    saverArguments = {"--window-id", std::to_string(cover_)};
+  bool PrepareSaver(std::vector<std::string>& saverArguments, std::string&) override {
+    saverShown_ = true;
+    saverArguments = {"--saver"};
     return true;
   }
 
-  void SaverEnded() override { RemoveCover(); }
+  void SaverEnded() override { saverShown_ = false; }
 
   void Hold(bool hold) {
     if (hold) {
@@ -125,31 +72,10 @@ class X11Idle final : public IdleSource {
     int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
   };
 
-  Cursor InvisibleCursor() {
-    if (invisible_ != 0) return invisible_;
-    const char none[1] = {0};
-    const Pixmap empty = XCreateBitmapFromData(display_, root_, none, 1, 1);
-    XColor black{};
-    invisible_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(display_, empty);
-    return invisible_;
-  }
-
-  void RemoveCover() {
-    if (cover_ == 0) return;
-    XUngrabKeyboard(display_, CurrentTime);
-    XUngrabPointer(display_, CurrentTime);
-    XDestroyWindow(display_, cover_);
-    cover_ = 0;
-    XFlush(display_);
-  }
-
   Display* display_;
   int eventBase_;
   Window root_ = 0;
-  Window cover_ = 0;
-  Cursor invisible_ = 0;
-  int startX_ = 0, startY_ = 0;
+  bool saverShown_ = false;
   int holds_ = 0;
   ServerSaver old_;
 };

@@ -2,10 +2,9 @@
 // Idle on an X11 session, through the X server's own screen saver
 // (MIT-SCREEN-SAVER): the server's timer is set to the wait, so whatever
 // holds the server's saver back (a player that resets or suspends it, the
-// server's own suspend) holds ours back too.  When the timer fires, a
-// window of the watcher's covers the screen and holds the keyboard and
-// pointer, and the saver draws in it; a key, a button or travel of more
-// than 4 pixels ends it.
+// server's own suspend) holds ours back too.  When the timer fires, the
+// program runs in its saver mode, over every monitor, and ends on input by
+// itself.
 #include <memory>
 #include <string>
 
