@@ -192,7 +192,13 @@ class IdleSession : public ::testing::Test {
     const bool watching =
         WaitUntil([&] { return ReadText(watcher_.errPath).find("watching through") != std::string::npos; }, kDeadline);
     EXPECT_TRUE(watching) << ReadText(watcher_.errPath);
-    return Uptime();
+    // When it said so (its file's change), on the uptime clock: not when
+    // a busy machine let the test read it.
+    struct stat file;
+    timespec now;
+    if (stat(watcher_.errPath.c_str(), &file) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) return Uptime();
+    const double ago = (now.tv_sec - file.st_mtim.tv_sec) + (now.tv_nsec - file.st_mtim.tv_nsec) / 1e9;
+    return Uptime() - ago;
   }
 
   pid_t Saver() const {
@@ -203,7 +209,8 @@ class IdleSession : public ::testing::Test {
   // Waits for the saver; how long after `since` (Uptime) it started, or -1.
   double SaverStartsAfter(double since) {
     if (!WaitUntil([&] { return Saver() > 0; }, kWaitSeconds + kDeadline)) return -1;
-    return StartTime(Saver()) - since;
+    saverStart_ = StartTime(Saver());
+    return saverStart_ - since;
   }
 
   void ExpectOnTime(double elapsed, const std::string& what) {
@@ -253,6 +260,7 @@ class IdleSession : public ::testing::Test {
   std::string config_;
   Process watcher_;
   std::vector<std::unique_ptr<Process>> helpers_;
+  double saverStart_ = -1;  // the last saver's, on the uptime clock
 };
 
 class IdleOnSway : public IdleSession {
@@ -290,10 +298,10 @@ TEST_F(IdleOnKWin, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItSt
   Process& inhibitor = Helper("inhibit");
   StartWatcher();
   EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibitor";
+  const double released = Uptime();
   close(inhibitor.in);
   inhibitor.in = -1;
   ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
-  const double released = Uptime();
   ExpectOnTime(SaverStartsAfter(released), "start after the release");
 }
 
@@ -377,8 +385,8 @@ TEST_F(IdleOnMutter, AnIdleInhibitThroughTheSessionManagerHoldsItBackAndItsRelea
   StartWatcher();
   EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibit";
   const std::string number = cookie.substr(cookie.find("(uint32 ") + 8, cookie.find(',') - cookie.find("(uint32 ") - 8);
-  SessionCall({"--method", "org.gnome.SessionManager.Uninhibit", number});
   const double released = Uptime();
+  SessionCall({"--method", "org.gnome.SessionManager.Uninhibit", number});
   // Idle all along: it is due at once.
   const double after = SaverStartsAfter(released);
   EXPECT_GE(after, 0) << "no saver after the release";
@@ -409,10 +417,10 @@ TEST_F(IdleOnSway, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItSt
       << "the inhibitor's window is not shown";
   StartWatcher();
   EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibitor";
+  const double released = Uptime();
   close(inhibitor.in);
   inhibitor.in = -1;
   ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
-  const double released = Uptime();
   ExpectOnTime(SaverStartsAfter(released), "start after the release");
 }
 
@@ -425,7 +433,7 @@ TEST_F(IdleOnSway, TheLockRunsOnTimeAndIsNotHidden) {
   const int holdLock = open((folder_.path + "/lock-in").c_str(), O_RDWR);
   const double watching = StartWatcher({"--lock-command", lock});
   ExpectOnTime(SaverStartsAfter(watching), "the saver");
-  const double shown = StartTime(Saver());
+  const double shown = saverStart_;
   ASSERT_TRUE(WaitUntil([&] { return !ReadText(stamp).empty(); }, kDeadline)) << "the lock did not run";
   const double lockedAfter = std::atof(ReadText(stamp).c_str()) - shown;
   EXPECT_GE(lockedAfter, 1.8);
