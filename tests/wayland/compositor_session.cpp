@@ -216,11 +216,14 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
       // Nested in an X server of the test's own, as a window of the
       // output's size at its top left corner, so that xdotool's input on
       // that server reaches it as a user's would.
-      if (!StartXServer(outputs.at(0), error)) return false;
+      // Several outputs lie side by side in the one window.
+      const OutputMode all = {outputs.at(0).width * static_cast<int>(outputs.size()), outputs[0].height};
+      if (!StartXServer(all, error)) return false;
       argv.insert(argv.end(), {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", "wayland-1"});
       environment.insert(environment.end(),
-                         {"DISPLAY=" + xDisplay_, "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(outputs[0].width) +
-                                                      "x" + std::to_string(outputs[0].height)});
+                         {"DISPLAY=" + xDisplay_, "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(outputs.size()),
+                          "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(outputs[0].width) + "x" +
+                              std::to_string(outputs[0].height)});
     }
   }
   pid_ = Spawn(argv, environment, logFd, logFd);

@@ -24,7 +24,8 @@ class CompositorSession {
   };
 
   // Starts it with these outputs side by side (weston: one, of the first
-  // size; KWin: all of the first size), each at `scale` (sway and KWin);
+  // size; KWin and mutter: all of the first size), each at `scale` (sway
+  // and KWin);
   // false with `error` saying what it waited for in vain.
   bool Start(Kind kind, const std::vector<OutputMode>& outputs, std::string& error, double scale = 1);
   ~CompositorSession();
