@@ -360,10 +360,14 @@ class IdleOnMutter : public IdleSession {
 
 TEST_F(IdleOnMutter, StartsAfterTheWaitThroughItsIdleMonitorEndsOnAKeyAndStartsAgain) {
   WriteSettings(kWaitSeconds, 0);
-  const double watching = StartWatcher();
+  StartWatcher();
   EXPECT_NE(ReadText(watcher_.errPath).find("org.gnome.Mutter.IdleMonitor"), std::string::npos)
       << ReadText(watcher_.errPath);
-  ExpectOnTime(SaverStartsAfter(watching), "first start");
+  // mutter counts idleness from the last input, which was before the watch
+  // began: a key of the test's own says when.
+  const double pressed = Uptime();
+  ASSERT_EQ(RunCommand({"xdotool", "key", "shift"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10), 0);
+  ExpectOnTime(SaverStartsAfter(pressed), "first start");
   for (int round = 0; round < 2; ++round) {
     const double pressed = KeyEndsSaverOnTheXServer();
     ASSERT_GT(pressed, 0) << "keys did not end the saver";
