@@ -19,7 +19,7 @@ enum class Outcome { Read, Missing, Refused };
 // doing so.  O_NONBLOCK keeps open() from waiting for a FIFO's writer; what
 // open() returns is checked before a byte is read, and no more than the
 // limit and one byte is ever asked for, so a device never fills memory.
-Outcome ReadRegularFile(const std::string& path, std::string& bytes, std::string& why) {
+Outcome ReadRegularFile(const std::string& path, std::string& bytes, std::string& why, bool& isDirectory) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Outcome::Missing;
@@ -33,6 +33,7 @@ Outcome ReadRegularFile(const std::string& path, std::string& bytes, std::string
     outcome = Outcome::Refused;
   } else if (S_ISDIR(status.st_mode)) {
     why = "it is a directory";
+    isDirectory = true;
     outcome = Outcome::Refused;
   } else if (!S_ISREG(status.st_mode)) {
     why = "it is not a regular file";
@@ -64,21 +65,30 @@ Outcome ReadRegularFile(const std::string& path, std::string& bytes, std::string
 
 }  // namespace
 
-std::string ReadSettingsFileBytes(const std::string& path) {
-  std::string why;
+SettingsFileContents ReadSettingsFileContents(const std::string& path) {
+  SettingsFileContents contents;
   try {
-    std::string bytes;
-    switch (ReadRegularFile(path, bytes, why)) {
-      case Outcome::Read: return bytes;
-      case Outcome::Missing: return std::string();
-      case Outcome::Refused: break;
+    switch (ReadRegularFile(path, contents.bytes, contents.why, contents.isDirectory)) {
+      case Outcome::Read: contents.state = SettingsFileState::Read; break;
+      case Outcome::Missing: contents.state = SettingsFileState::Missing; break;
+      case Outcome::Refused: contents.state = SettingsFileState::Unreadable; break;
     }
   } catch (const std::exception& error) {
-    why = error.what();
+    contents.state = SettingsFileState::Unreadable;
+    contents.why = error.what();
   }
-  std::fprintf(stderr, "yurapon: not reading the settings file %s (%s); using the defaults\n", path.c_str(),
-               why.c_str());
-  return std::string();
+  if (contents.state != SettingsFileState::Read) contents.bytes.clear();
+  return contents;
 }
 
-Settings ReadSettingsFile(const std::string& path) { return ReadSettingsText(ReadSettingsFileBytes(path)); }
+Settings ReadSettingsFile(const std::string& path) {
+  const SettingsFileContents contents = ReadSettingsFileContents(path);
+  switch (contents.state) {
+    case SettingsFileState::Read: return ReadSettingsText(contents.bytes);
+    case SettingsFileState::Missing: return Settings{};
+    case SettingsFileState::Unreadable: break;
+  }
+  std::fprintf(stderr, "yurapon: not reading the settings file %s (%s); using the defaults\n", path.c_str(),
+               contents.why.c_str());
+  return Settings{};
+}

@@ -11,6 +11,15 @@
 // error.  It never waits for a writer and never throws.
 Settings ReadSettingsFile(const std::string& path);
 
-// The file's bytes, read by the same rules: empty where ReadSettingsFile
-// would give the defaults (with its line on standard error).
-std::string ReadSettingsFileBytes(const std::string& path);
+// What reading the file found: its bytes, no file at all, or a file that is
+// there and cannot be read whole (`why` says what kept it), which a writer
+// must then leave alone.  The same rules as ReadSettingsFile, without the
+// line on standard error.
+enum class SettingsFileState { Read, Missing, Unreadable };
+struct SettingsFileContents {
+  SettingsFileState state = SettingsFileState::Missing;
+  std::string bytes;
+  std::string why;
+  bool isDirectory = false;
+};
+SettingsFileContents ReadSettingsFileContents(const std::string& path);

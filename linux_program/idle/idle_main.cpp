@@ -129,7 +129,14 @@ int Watch(const Command& command) {
   const int lock = TakeWatcherLock(lockPath, holder, why);
   if (lock < 0) return fail(holder > 0 ? 0 : 1, why);
 
-  const IdleSettings settings = ReadIdleSettings(ReadSettingsFileBytes(SettingsFilePath()));
+  const std::string settingsPath = SettingsFilePath();
+  const SettingsFileContents file = ReadSettingsFileContents(settingsPath);
+  if (file.state == SettingsFileState::Unreadable) {
+    std::fprintf(report, "%s: not reading the settings file %s (%s); using the defaults\n", kName,
+                 settingsPath.c_str(), file.why.c_str());
+  }
+  const IdleSettings settings =
+      ReadIdleSettings(file.state == SettingsFileState::Read ? file.bytes : std::string());
   std::unique_ptr<IdleSource> source;
   WaylandIdleKind kind = WaylandIdleKind::None;
   std::string waylandWhy, x11Why;

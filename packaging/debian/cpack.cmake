@@ -23,11 +23,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the shared libraries the program links against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+# The settings window's texts are Japanese whatever the locale: a font that
+# has them, Debian's own first.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic | fonts-takao-gothic")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ribbon screen saver for XScreenSaver")
 set(CPACK_PACKAGE_DESCRIPTION
     "ゆらぽん draws, on a black screen, a line whose two ends run along Lissajous
 figures, trailed by its earlier positions in fading or randomly walking
 colours. It runs as an XScreenSaver hack or in a window of its own, and reads
-the settings file of the Windows screen saver of the same name.")
+the settings file of the Windows screen saver of the same name. Its settings
+window, ゆらぽんの設定 in the application menu, changes that file with a live
+preview on desktops without a settings page for a screen saver.")
 
 include(CPack)

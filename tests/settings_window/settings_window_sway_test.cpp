@@ -1,0 +1,191 @@
+// yurapon-settings on a headless sway, through GTK's Wayland back end:
+// keys from a virtual keyboard (wtype), the file read back after OK and
+// after Esc, the preview's pixels read back with grim against the core's
+// ribbon for the same settings and seed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "animation/colours.h"
+#include "animation/ribbon.h"
+#include "framework_shared/line_drawing.h"
+#include "settings/ini_file.h"
+#include "settings/settings_file_posix.h"
+#include "wayland/compositor_session.h"
+
+namespace {
+
+constexpr double kPatientSeconds = 30;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+Image CorePicture(const Settings& settings, uint32_t seed, int width, int height, int frames) {
+  const AnimationState state = ExpectedRibbon(seed, width, height, settings, frames);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
+  PixelBuffer buffer{pixels.data(), width, height, width};
+  for (const Segment& s : state.trail) {
+    const ClampedColour c = ClampColour(s.red, s.green, s.blue);
+    DrawLine(buffer, s.x1, s.y1, s.x2, s.y2, XrgbPixel(c.red, c.green, c.blue));
+  }
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (uint32_t p : pixels) image.pixels.push_back(p & 0xffffff);
+  return image;
+}
+
+bool Contains(const Image& whole, const Image& part) {
+  for (int oy = 0; oy + part.height <= whole.height; ++oy) {
+    for (int ox = 0; ox + part.width <= whole.width; ++ox) {
+      bool same = true;
+      for (int y = 0; same && y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          if (whole.At(ox + x, oy + y) != part.At(x, y)) {
+            same = false;
+            break;
+          }
+        }
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+class SettingsWindowOnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(session_.Start(CompositorSession::Kind::Sway, {{1024, 768}}, error)) << error;
+    outputs_ = session_.OutputNames();
+    ASSERT_EQ(outputs_.size(), 1u);
+    folder_ = config_.path + "/yurapon";
+    path_ = folder_ + "/ゆらぽん.ini";
+    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
+    StartSessionBus();
+  }
+  void TearDown() override {
+    if (child_.pid > 0) Stop(child_);
+    if (bus_.pid > 0) Stop(bus_);
+  }
+
+  // A session bus of the test's own, as a desktop session has one: GTK
+  // asks it for the accessibility bus and the desktop's settings, and
+  // waits long for answers where there is none.
+  void StartSessionBus() {
+    // StartYurapon runs what YURAPON_X11 names: the bus daemon, this once.
+    const std::string program = std::getenv("YURAPON_X11");
+    setenv("YURAPON_X11", "/usr/bin/dbus-daemon", 1);
+    bus_ = StartYurapon({"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    setenv("YURAPON_X11", program.c_str(), 1);
+    ASSERT_TRUE(WaitForOutput(bus_, "\n", 1, kPatientSeconds)) << "the session bus did not start";
+    busAddress_ = bus_.outText.substr(0, bus_.outText.find('\n'));
+    ASSERT_EQ(busAddress_.compare(0, 5, "unix:"), 0) << busAddress_;
+  }
+
+  // Starts it and waits until sway shows its window focused.
+  void Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> environment = session_.ClientEnvironment();
+    environment.push_back("XDG_CONFIG_HOME=" + config_.path);
+    environment.push_back("GSETTINGS_BACKEND=memory");
+    environment.push_back("GDK_BACKEND=wayland");
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress_);
+    child_ = StartYurapon(arguments, environment);
+    std::string tree;
+    const bool shown = WaitUntil(
+        [this, &tree] {
+          tree.clear();
+          if (session_.SwayMessage({"-t", "get_tree", "-r"}, &tree) != 0) return false;
+          const size_t at = tree.find("\"name\": \"ゆらぽんの設定\"");
+          if (at == std::string::npos) return false;
+          // A node says whether it is focused before its name.
+          const size_t focused = tree.rfind("\"focused\": ", at);
+          return focused != std::string::npos && tree.compare(focused + 11, 4, "true") == 0;
+        },
+        kPatientSeconds);
+    if (!shown) {
+      std::string errors;
+      kill(child_.pid, SIGTERM);
+      WaitForExit(child_, kPatientSeconds, &errors);
+      FAIL() << "sway never showed the settings window focused; its tree:\n"
+             << tree << "\nits standard error: " << errors;
+    }
+  }
+
+  // Keys from a virtual keyboard made a second before it types, so that
+  // the seat has the keyboard when the first key comes.
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> argv = {"wtype", "-s", "1000"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    ASSERT_EQ(RunCommand(argv, session_.ClientEnvironment()), 0);
+  }
+
+  void ExpectPreview(const Settings& settings) {
+    const Image expected = CorePicture(settings, 4321, 256, 192, 60);
+    Image shown;
+    const bool found = WaitUntil(
+        [&] {
+          shown = session_.Screenshot(outputs_[0]);
+          return !shown.pixels.empty() && Contains(shown, expected);
+        },
+        kPatientSeconds);
+    EXPECT_TRUE(found) << "the preview never showed the core's ribbon for lineCount " << settings.lineCount;
+  }
+
+  CompositorSession session_;
+  std::vector<std::string> outputs_;
+  TempFolder config_;
+  std::string folder_;
+  std::string path_;
+  Child child_;
+  std::string busAddress_;
+  Child bus_;
+};
+
+TEST_F(SettingsWindowOnSway, OkStoresTheTypedValueInTheFilesShiftJis) {
+  const std::string file = std::string("[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 + "=300\r\nx=y\r\n";
+  WriteFile(path_, file);
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "l", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "1200", "-k", "Return"});
+  std::string errors;
+  ASSERT_EQ(WaitForExit(child_, kPatientSeconds, &errors), 0) << errors;
+  const std::string after = ReadFile(path_);
+  EXPECT_EQ(DetectTextEncoding(after), TextEncoding::ShiftJis);
+  EXPECT_EQ(ReadSettingsFile(path_).lineCount, 999);
+  EXPECT_NE(after.find("x=y\r\n"), std::string::npos) << after;
+}
+
+TEST_F(SettingsWindowOnSway, EscapeLeavesTheFileUntouched) {
+  const std::string file = "[ゆらぽん]\n線の数=300\n";
+  WriteFile(path_, file);
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "l", "-m", "alt", "5", "-k", "Tab", "-k", "Escape"});
+  EXPECT_EQ(WaitForExit(child_, kPatientSeconds), 1);
+  EXPECT_EQ(ReadFile(path_), file);
+}
+
+TEST_F(SettingsWindowOnSway, ThePreviewShowsTheCoresRibbonForTheWindowsSettings) {
+  WriteFile(path_, "[ゆらぽん]\n線の数=30\n細かさ=300\n先頭色=0\n最後尾色=0\n変化量=8\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"--seed", "4321", "--preview-frames", "60"}));
+  Settings settings = ReadSettingsFile(path_);
+  ASSERT_EQ(settings.lineCount, 30);
+  ExpectPreview(settings);
+  Keys({"-M", "alt", "l", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "7", "-k", "Tab"});
+  settings.lineCount = 7;
+  ExpectPreview(settings);
+}
+
+}  // namespace
