@@ -59,6 +59,13 @@ std::string WriteProfileString(const std::string& fileBytes, const std::string& 
 // (DetectTextEncoding).
 Settings ReadSettingsText(const std::string& fileBytes);
 
+// The integer under a key of the program's section that is not in the
+// settings table (the Linux program's own settings, which the Windows
+// saver keeps byte for byte), read as ReadSettingsText reads the table's:
+// the key spelt `keyUtf8` in a UTF-8 or UTF-16 file, `keyCp932` otherwise.
+int32_t ReadProgramSectionInt(const std::string& fileBytes, const char* keyUtf8, const char* keyCp932,
+                              int32_t defaultValue);
+
 // The file's bytes with the settings' values stored in table order, each as
 // "%d" formats it, as WriteProfileString stores them one after the other,
 // in the file's own encoding and with its byte order mark: a file never

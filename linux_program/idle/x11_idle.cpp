@@ -1,0 +1,136 @@
+#include "linux_program/idle/x11_idle.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <cstdlib>
+
+
+namespace {
+
+class X11Idle final : public IdleSource {
+ public:
+  X11Idle(Display* display, int eventBase, int waitSeconds) : display_(display), eventBase_(eventBase) {
+    root_ = DefaultRootWindow(display_);
+    XGetScreenSaver(display_, &old_.timeout, &old_.interval, &old_.preferBlanking, &old_.allowExposures);
+    XSetScreenSaver(display_, waitSeconds, old_.interval, old_.preferBlanking, old_.allowExposures);
+    XScreenSaverSelectInput(display_, root_, ScreenSaverNotifyMask);
+    XFlush(display_);
+  }
+
+  ~X11Idle() override {
+    while (holds_ > 0) Hold(false);
+    // The server's saver goes back to what it was before the watch.
+    XSetScreenSaver(display_, old_.timeout, old_.interval, old_.preferBlanking, old_.allowExposures);
+    XCloseDisplay(display_);
+  }
+
+  std::string Name() const override { return "the X server's screen saver (MIT-SCREEN-SAVER)"; }
+  int Descriptor() const override { return ConnectionNumber(display_); }
+  void Flush() override { XFlush(display_); }
+
+  bool Dispatch(std::vector<IdleEvent>& events, std::string& why) override {
+    // Xlib ends the process when the server goes; a check first says so
+    // in a sentence instead.
+    if (XEventsQueued(display_, QueuedAfterReading) < 0) {
+      why = "the X server has gone";
+      return false;
+    }
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != eventBase_ + ScreenSaverNotify) continue;
+      const auto& notify = reinterpret_cast<const XScreenSaverNotifyEvent&>(event);
+      if (notify.state != ScreenSaverOn) continue;
+      // The server's own saver (a blank screen) never shows: ours does.
+      XForceScreenSaver(display_, ScreenSaverReset);
+      // The server's timer comes round again under a saver that shows.
+      if (!saverShown_) events.push_back(IdleEvent::Idle);
+    }
+    return true;
+  }
+
+  bool PrepareSaver(std::vector<std::string>& saverArguments, std::string&) override {
+    saverShown_ = true;
+    saverArguments = {"--saver"};
+    return true;
+  }
+
+  void SaverEnded() override { saverShown_ = false; }
+
+  void Hold(bool hold) {
+    if (hold) {
+      if (holds_++ == 0) XScreenSaverSuspend(display_, True);
+    } else if (holds_ > 0) {
+      if (--holds_ == 0) XScreenSaverSuspend(display_, False);
+    }
+    XFlush(display_);
+  }
+
+ private:
+  struct ServerSaver {
+    int timeout = 0, interval = 0, preferBlanking = 0, allowExposures = 0;
+  };
+
+  Display* display_;
+  int eventBase_;
+  Window root_ = 0;
+  bool saverShown_ = false;
+  int holds_ = 0;
+  ServerSaver old_;
+};
+
+}  // namespace
+
+namespace {
+
+// XScreenSaver marks the root window of the display it watches.
+bool XScreenSaverRuns(Display* display) {
+  for (const char* name : {"_SCREENSAVER_VERSION", "_SCREENSAVER_STATUS"}) {
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None) continue;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int result = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    if (result == Success && type != None) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<IdleSource> OpenX11Idle(int waitSeconds, bool& anotherSaver, std::string& why) {
+  anotherSaver = false;
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    why = "no X display ($DISPLAY is not set)";
+    return nullptr;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    why = std::string("cannot open the X display ") + name;
+    return nullptr;
+  }
+  if (XScreenSaverRuns(display)) {
+    XCloseDisplay(display);
+    anotherSaver = true;
+    why = "xscreensaver runs this session's screen saver; leaving the job to it";
+    return nullptr;
+  }
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase) ||
+      !XScreenSaverQueryVersion(display, &major, &minor)) {
+    XCloseDisplay(display);
+    why = std::string("the X server of ") + name + " has no MIT-SCREEN-SAVER extension";
+    return nullptr;
+  }
+  return std::make_unique<X11Idle>(display, eventBase, waitSeconds);
+}
+
+void HoldX11Idle(IdleSource& source, bool hold) {
+  if (auto* x11 = dynamic_cast<X11Idle*>(&source)) x11->Hold(hold);
+}

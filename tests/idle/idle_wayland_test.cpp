@@ -1,0 +1,489 @@
+// The idle watcher on a headless sway of the test's own, which offers
+// org_kde_kwin_idle and honours idle inhibitors through it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compositor_session.h"
+#include "input_holder.h"
+
+namespace {
+
+constexpr double kDeadline = 30;
+constexpr int kWaitSeconds = 2;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A process of the test's own, in a process group of its own, with the
+// session's environment; its standard error to a file, its standard
+// input on a pipe that the test may close.
+struct Process {
+  pid_t pid = -1;
+  int in = -1;
+  std::string errPath;
+};
+
+Process Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+              const std::string& errPath, const std::string& outPath = "/dev/null") {
+  int in[2];
+  // Close-on-exec, so that no other process the test starts holds it open.
+  if (pipe2(in, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
+  Process process;
+  process.errPath = errPath;
+  process.pid = fork();
+  if (process.pid == 0) {
+    setpgid(0, 0);
+    dup2(in[0], 0);
+    close(in[1]);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    dup2(out, 1);
+    for (const std::string& change : environment) {
+      const size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    std::vector<char*> pointers;
+    for (const std::string& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
+    pointers.push_back(nullptr);
+    execvp(pointers[0], pointers.data());
+    _exit(127);
+  }
+  close(in[0]);
+  process.in = in[1];
+  return process;
+}
+
+// Seconds since boot, the clock a process's start time is kept in: the
+// moments the test compares are when things happened, not when the test
+// saw them.
+double Uptime() {
+  std::ifstream uptime("/proc/uptime");
+  double seconds = 0;
+  uptime >> seconds;
+  return seconds;
+}
+
+double StartTime(pid_t pid) {
+  const std::string text = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // From the state (the third field) to the start time (the twenty-second).
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  return std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && text.compare(close, 4, ") Z ") != 0;
+}
+
+// The children of a process whose command line holds `word`.
+std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word) {
+  std::vector<pid_t> found;
+  std::string text;
+  RunCommand({"pgrep", "-P", std::to_string(parent), "-f", word}, {}, &text, 10);
+  std::istringstream lines(text);
+  for (pid_t pid; lines >> pid;) found.push_back(pid);
+  return found;
+}
+
+void End(Process& process) {
+  if (process.pid <= 0) return;
+  if (process.in >= 0) close(process.in);
+  kill(process.pid, SIGTERM);
+  int status = 0;
+  if (!WaitUntil([&] { return waitpid(process.pid, &status, WNOHANG) == process.pid; }, kDeadline)) {
+    kill(-process.pid, SIGKILL);
+    waitpid(process.pid, &status, 0);
+  }
+  process.pid = -1;
+}
+
+int NonBlack(const Image& image) {
+  int count = 0;
+  for (const uint32_t pixel : image.pixels) count += pixel != 0;
+  return count;
+}
+
+class IdleSession : public ::testing::Test {
+ protected:
+  explicit IdleSession(CompositorSession::Kind kind) : kind_(kind) {}
+  void SetUp() override {
+    std::string error;
+    if (kind_ == CompositorSession::Kind::Sway) {
+      ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
+      ASSERT_EQ(session_.OutputNames().size(), 2u);
+    } else if (kind_ == CompositorSession::Kind::Mutter) {
+      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+      // Its session bus takes only its own user: the watcher runs as that
+      // user, and reads the test's settings.
+      chmod(folder_.path.c_str(), 0755);
+    } else {
+      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+      // KWin's virtual back end has no input device: the test's own.
+      ASSERT_TRUE(input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error))
+          << error;
+    }
+    config_ = folder_.path + "/config";
+    mkdir(config_.c_str(), 0755);
+    mkdir((config_ + "/yurapon").c_str(), 0755);
+  }
+  void TearDown() override {
+    input_.Stop();
+    if (HasFailure()) std::fprintf(stderr, "watcher's messages:\n%s", ReadText(watcher_.errPath).c_str());
+    End(watcher_);
+    for (const std::unique_ptr<Process>& p : helpers_) End(*p);
+  }
+
+  // The settings file in Shift-JIS: [ゆらぽん] 待ち秒数, ロック秒数.
+  void WriteSettings(int wait, int lock) {
+    std::ofstream file(config_ + "/yurapon/ゆらぽん.ini", std::ios::binary);
+    file << "[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n\x91\xd2\x82\xbf\x95\x62\x90\x94=" << wait
+         << "\r\n\x83\x8d\x83\x62\x83\x4e\x95\x62\x90\x94=" << lock << "\r\n";
+  }
+
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> environment = session_.ClientEnvironment();
+    environment.insert(environment.end(), {"XDG_CONFIG_HOME=" + config_, "HOME=" + folder_.path,
+                                           "XDG_CURRENT_DESKTOP", "HYPRLAND_INSTANCE_SIGNATURE"});
+    return environment;
+  }
+
+  // Starts the watcher; the moment it says it watches, from which the
+  // compositor counts the wait (the headless seat has had no input).
+  double StartWatcher(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv = {Env("YURAPON_IDLE"), "watch", "--saver", Env("YURAPON_X11")};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    if (kind_ == CompositorSession::Kind::Mutter) argv = session_.AsItsUser(argv);
+    watcher_ = Start(argv, Environment(), folder_.path + "/watcher.err");
+    const bool watching =
+        WaitUntil([&] { return ReadText(watcher_.errPath).find("watching through") != std::string::npos; }, kDeadline);
+    EXPECT_TRUE(watching) << ReadText(watcher_.errPath);
+    // When it said so (its file's change), on the uptime clock: not when
+    // a busy machine let the test read it.
+    struct stat file;
+    timespec now;
+    if (stat(watcher_.errPath.c_str(), &file) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) return Uptime();
+    const double ago = (now.tv_sec - file.st_mtim.tv_sec) + (now.tv_nsec - file.st_mtim.tv_nsec) / 1e9;
+    return Uptime() - ago;
+  }
+
+  pid_t Saver() const {
+    const std::vector<pid_t> savers = ChildrenWith(watcher_.pid, "yurapon --wayland");
+    return savers.empty() ? -1 : savers[0];
+  }
+
+  // Waits for the saver; how long after `since` (Uptime) it started, or -1.
+  double SaverStartsAfter(double since) {
+    if (!WaitUntil([&] { return Saver() > 0; }, kWaitSeconds + kDeadline)) return -1;
+    saverStart_ = StartTime(Saver());
+    return saverStart_ - since;
+  }
+
+  void ExpectOnTime(double elapsed, const std::string& what) {
+    EXPECT_GE(elapsed, kWaitSeconds - 0.2) << what;
+    EXPECT_LE(elapsed, kWaitSeconds + 1.0) << what << ": not within a second of the wait";
+  }
+
+  // Presses a key until the saver has gone; the moment of the press that
+  // ended it.  (A fresh virtual keyboard's first key may reach no client.)
+  double KeyEndsSaver() {
+    const pid_t saver = Saver();
+    const double end = MonotonicSeconds() + kDeadline;
+    while (MonotonicSeconds() < end) {
+      const double pressed = Uptime();
+      RunCommand({"wtype", "-s", "300", "x"}, Environment(), nullptr, 10);
+      if (WaitUntil([&] { return !Running(saver); }, 1)) return pressed;
+    }
+    return -1;
+  }
+
+  Process& Helper(const std::string& mode) {
+    helpers_.push_back(std::make_unique<Process>(Start({Env("YURAPON_SESSION_HELPER"), mode}, Environment(),
+                                                       folder_.path + "/helper.err",
+                                                       folder_.path + "/helper-" + mode + ".out")));
+    Process* helper = helpers_.back().get();
+    const bool shown = WaitUntil(
+        [&] { return ReadText(folder_.path + "/helper-" + mode + ".out").find("shown") != std::string::npos; },
+        kDeadline);
+    EXPECT_TRUE(shown) << ReadText(folder_.path + "/helper.err");
+    return *helper;
+  }
+
+  // The outputs whose middle shows the helper's red window.
+  std::vector<std::string> OutputsShowingRed() const {
+    std::vector<std::string> red;
+    for (const std::string& output : session_.OutputNames()) {
+      const Image shot = session_.Screenshot(output);
+      if (shot.width > 0 && shot.At(shot.width / 2, shot.height / 2) == 0xff0000u) red.push_back(output);
+    }
+    return red;
+  }
+
+  CompositorSession::Kind kind_;
+  CompositorSession session_;
+  InputHolder input_;
+  TempFolder folder_;
+  std::string config_;
+  Process watcher_;
+  std::vector<std::unique_ptr<Process>> helpers_;
+  double saverStart_ = -1;  // the last saver's, on the uptime clock
+};
+
+class IdleOnSway : public IdleSession {
+ protected:
+  IdleOnSway() : IdleSession(CompositorSession::Kind::Sway) {}
+};
+
+class IdleOnKWin : public IdleSession {
+ protected:
+  IdleOnKWin() : IdleSession(CompositorSession::Kind::KWin) {}
+
+  // A key (evdev's A) pressed and released through the test's own device.
+  double KeyEndsSaverByFakeInput() {
+    const pid_t saver = Saver();
+    const double pressed = Uptime();
+    if (!input_.Send("key 30 1") || !input_.Send("key 30 0")) return -1;
+    return WaitUntil([&] { return !Running(saver); }, kDeadline) ? pressed : -1;
+  }
+};
+
+TEST_F(IdleOnKWin, StartsAfterTheWaitThroughTheStandardProtocolEndsOnAKeyAndStartsAgain) {
+  WriteSettings(kWaitSeconds, 0);
+  const double watching = StartWatcher();
+  EXPECT_NE(ReadText(watcher_.errPath).find("ext_idle_notifier_v1"), std::string::npos) << ReadText(watcher_.errPath);
+  ExpectOnTime(SaverStartsAfter(watching), "first start");
+  for (int round = 0; round < 2; ++round) {
+    const double pressed = KeyEndsSaverByFakeInput();
+    ASSERT_GT(pressed, 0) << "a key did not end the saver";
+    ExpectOnTime(SaverStartsAfter(pressed), "start after a key, round " + std::to_string(round));
+  }
+}
+
+TEST_F(IdleOnKWin, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItStart) {
+  WriteSettings(kWaitSeconds, 0);
+  Process& inhibitor = Helper("inhibit");
+  StartWatcher();
+  EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibitor";
+  const double released = Uptime();
+  close(inhibitor.in);
+  inhibitor.in = -1;
+  ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
+  ExpectOnTime(SaverStartsAfter(released), "start after the release");
+}
+
+TEST_F(IdleOnKWin, OnWritesTheAutostartEntryAndOffLeavesNothing) {
+  WriteSettings(kWaitSeconds, 0);
+  std::string out;
+  const std::vector<std::string> environment = Environment();
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "on", "--saver", Env("YURAPON_X11")}, environment, &out, kDeadline), 0)
+      << out;
+  const std::string entry = config_ + "/autostart/yurapon-idle.desktop";
+  EXPECT_NE(ReadText(entry).find("\nExec="), std::string::npos) << "no autostart entry: " << out;
+  std::string runtime;
+  for (const std::string& e : environment) {
+    if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) runtime = e.substr(16);
+  }
+  const pid_t watcher = std::atoi(ReadText(runtime + "/yurapon-idle.lock").c_str());
+  ASSERT_GT(watcher, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !ChildrenWith(watcher, "yurapon --wayland").empty(); }, kWaitSeconds + kDeadline))
+      << "the watcher 'on' started did not start the saver";
+  const pid_t saver = ChildrenWith(watcher, "yurapon --wayland")[0];
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "off"}, environment, &out, kDeadline), 0) << out;
+  EXPECT_FALSE(Running(watcher)) << "off left the watcher";
+  EXPECT_FALSE(Running(saver)) << "off left the saver";
+  struct stat gone;
+  EXPECT_NE(stat(entry.c_str(), &gone), 0) << "off left the autostart entry";
+  EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &gone), 0) << "off left the lock file";
+}
+
+class IdleOnMutter : public IdleSession {
+ protected:
+  IdleOnMutter() : IdleSession(CompositorSession::Kind::Mutter) {}
+
+  // A key on the X server mutter is nested in, until the saver has gone;
+  // the moment of the press that ended it.
+  double KeyEndsSaverOnTheXServer() {
+    const pid_t saver = Saver();
+    const double end = MonotonicSeconds() + kDeadline;
+    while (MonotonicSeconds() < end) {
+      const double pressed = Uptime();
+      RunCommand({"xdotool", "key", "x"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10);
+      if (WaitUntil([&] { return !Running(saver); }, 1)) return pressed;
+    }
+    return -1;
+  }
+
+  // gdbus on the session bus, as the compositor's user; its output.
+  std::string SessionCall(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"gdbus", "call", "--session", "--dest", "org.gnome.SessionManager",
+                                     "--object-path", "/org/gnome/SessionManager"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::string out;
+    EXPECT_EQ(RunCommand(session_.AsItsUser(argv), session_.ClientEnvironment(), &out, kDeadline), 0) << out;
+    return out;
+  }
+};
+
+TEST_F(IdleOnMutter, StartsAfterTheWaitThroughItsIdleMonitorEndsOnAKeyAndStartsAgain) {
+  WriteSettings(kWaitSeconds, 0);
+  StartWatcher();
+  EXPECT_NE(ReadText(watcher_.errPath).find("org.gnome.Mutter.IdleMonitor"), std::string::npos)
+      << ReadText(watcher_.errPath);
+  // mutter counts idleness from the last input, which was before the watch
+  // began: a key of the test's own says when.
+  const double pressed = Uptime();
+  ASSERT_EQ(RunCommand({"xdotool", "key", "shift"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10), 0);
+  ExpectOnTime(SaverStartsAfter(pressed), "first start");
+  for (int round = 0; round < 2; ++round) {
+    const double pressed = KeyEndsSaverOnTheXServer();
+    ASSERT_GT(pressed, 0) << "keys did not end the saver";
+    ExpectOnTime(SaverStartsAfter(pressed), "start after a key, round " + std::to_string(round));
+  }
+}
+
+TEST_F(IdleOnMutter, AnIdleInhibitThroughTheSessionManagerHoldsItBackAndItsReleaseLetsItStart) {
+  WriteSettings(kWaitSeconds, 0);
+  InputHolder sessionManager;
+  std::string error;
+  ASSERT_TRUE(sessionManager.Start(session_.AsItsUser({Env("YURAPON_SESSION_MANAGER")}), session_.ClientEnvironment(),
+                                   error))
+      << error;
+  // A player's inhibit: flag 8, "idle".
+  const std::string cookie = SessionCall({"--method", "org.gnome.SessionManager.Inhibit", "player", "0", "video", "8"});
+  ASSERT_NE(cookie.find("(uint32 "), std::string::npos) << cookie;
+  ASSERT_NE(SessionCall({"--method", "org.gnome.SessionManager.IsInhibited", "8"}).find("true"), std::string::npos);
+  StartWatcher();
+  EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibit";
+  const std::string number = cookie.substr(cookie.find("(uint32 ") + 8, cookie.find(',') - cookie.find("(uint32 ") - 8);
+  const double released = Uptime();
+  SessionCall({"--method", "org.gnome.SessionManager.Uninhibit", number});
+  // Idle all along: it is due at once.
+  const double after = SaverStartsAfter(released);
+  EXPECT_GE(after, 0) << "no saver after the release";
+  EXPECT_LE(after, 1.0) << "the saver came " << after << " s after the release";
+  sessionManager.Stop();
+}
+
+TEST_F(IdleOnSway, StartsAfterTheWaitOnEveryOutputEndsOnAKeyAndStartsAgain) {
+  WriteSettings(kWaitSeconds, 0);
+  const double watching = StartWatcher();
+  EXPECT_NE(ReadText(watcher_.errPath).find("org_kde_kwin_idle"), std::string::npos) << ReadText(watcher_.errPath);
+  ExpectOnTime(SaverStartsAfter(watching), "first start");
+  for (const std::string& output : session_.OutputNames()) {
+    EXPECT_TRUE(WaitUntil([&] { return NonBlack(session_.Screenshot(output)) > 100; }, kDeadline))
+        << output << " shows no ribbon";
+  }
+  for (int round = 0; round < 2; ++round) {
+    const double pressed = KeyEndsSaver();
+    ASSERT_GT(pressed, 0) << "keys did not end the saver";
+    ExpectOnTime(SaverStartsAfter(pressed), "start after a key, round " + std::to_string(round));
+  }
+}
+
+TEST_F(IdleOnSway, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItStart) {
+  WriteSettings(kWaitSeconds, 0);
+  Process& inhibitor = Helper("inhibit");
+  ASSERT_TRUE(WaitUntil([&] { return !OutputsShowingRed().empty(); }, kDeadline))
+      << "the inhibitor's window is not shown";
+  StartWatcher();
+  EXPECT_FALSE(WaitUntil([&] { return Saver() > 0; }, 2 * kWaitSeconds + 2)) << "it started under the inhibitor";
+  const double released = Uptime();
+  close(inhibitor.in);
+  inhibitor.in = -1;
+  ASSERT_TRUE(WaitUntil([&] { return !Running(inhibitor.pid); }, kDeadline)) << "the inhibitor did not end";
+  ExpectOnTime(SaverStartsAfter(released), "start after the release");
+}
+
+TEST_F(IdleOnSway, TheLockRunsOnTimeAndIsNotHidden) {
+  WriteSettings(kWaitSeconds, 2);
+  const std::string stamp = folder_.path + "/locked";
+  const std::string lock = "cat /proc/uptime >'" + stamp + "'; exec '" + Env("YURAPON_SESSION_HELPER") +
+                           "' window <'" + folder_.path + "/lock-in' >'" + folder_.path + "/lock.out'";
+  ASSERT_EQ(mkfifo((folder_.path + "/lock-in").c_str(), 0600), 0);
+  const int holdLock = open((folder_.path + "/lock-in").c_str(), O_RDWR);
+  const double watching = StartWatcher({"--lock-command", lock});
+  ExpectOnTime(SaverStartsAfter(watching), "the saver");
+  const double shown = saverStart_;
+  ASSERT_TRUE(WaitUntil([&] { return !ReadText(stamp).empty(); }, kDeadline)) << "the lock did not run";
+  const double lockedAfter = std::atof(ReadText(stamp).c_str()) - shown;
+  EXPECT_GE(lockedAfter, 1.8);
+  EXPECT_LE(lockedAfter, 3.0) << "the lock came " << lockedAfter << " s after the saver, not 2 s";
+  EXPECT_TRUE(WaitUntil([&] { return Saver() < 0; }, kDeadline)) << "the saver stayed over the lock";
+  ASSERT_TRUE(WaitUntil([&] { return ReadText(folder_.path + "/lock.out").find("shown") != std::string::npos; },
+                        kDeadline));
+  EXPECT_TRUE(WaitUntil([&] { return !OutputsShowingRed().empty(); }, kDeadline))
+      << "the lock's window is not what the output shows";
+  close(holdLock);
+}
+
+TEST_F(IdleOnSway, OnPrintsTheConfigurationLineAndOffLeavesNothing) {
+  WriteSettings(kWaitSeconds, 0);
+  std::string out;
+  std::vector<std::string> environment = Environment();
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "on", "--saver", Env("YURAPON_X11")}, environment, &out, kDeadline), 0)
+      << out;
+  EXPECT_NE(out.find("\nexec "), std::string::npos) << out;
+  EXPECT_NE(out.find("yurapon-idle watch"), std::string::npos) << out;
+  struct stat entry;
+  EXPECT_NE(stat((config_ + "/autostart/yurapon-idle.desktop").c_str(), &entry), 0) << "sway reads no autostart entry";
+  std::string runtime;
+  for (const std::string& e : environment) {
+    if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) runtime = e.substr(16);
+  }
+  const pid_t watcher = std::atoi(ReadText(runtime + "/yurapon-idle.lock").c_str());
+  ASSERT_GT(watcher, 0);
+  ASSERT_TRUE(Running(watcher));
+  ASSERT_TRUE(WaitUntil([&] { return !ChildrenWith(watcher, "yurapon --wayland").empty(); }, kWaitSeconds + kDeadline))
+      << "the watcher 'on' started did not start the saver";
+  const pid_t saver = ChildrenWith(watcher, "yurapon --wayland")[0];
+  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "off"}, environment, &out, kDeadline), 0) << out;
+  EXPECT_FALSE(Running(watcher)) << "off left the watcher";
+  EXPECT_FALSE(Running(saver)) << "off left the saver";
+  struct stat lock;
+  EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &lock), 0) << "off left the lock file";
+}
+
+TEST(IdleWithoutASession, SaysSoAndExitsNonZero) {
+  TempFolder runtime;
+  std::string out;
+  const int status = RunCommand({"sh", "-c", "\"$0\" watch 2>&1", Env("YURAPON_IDLE")},
+                                {"XDG_RUNTIME_DIR=" + runtime.path, "WAYLAND_DISPLAY", "DISPLAY"}, &out, kDeadline);
+  EXPECT_EQ(status, 3) << out;
+  EXPECT_NE(out.find("offers no way to tell that it is idle"), std::string::npos) << out;
+}
+
+}  // namespace
