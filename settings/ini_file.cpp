@@ -140,11 +140,12 @@ Settings ReadSettingsText(const std::string& fileBytes) {
 int32_t ReadProgramSectionInt(const std::string& fileBytes, const char* keyUtf8, const char* keyCp932,
                               int32_t defaultValue) {
   const TextEncoding encoding = DetectTextEncoding(fileBytes);
+  if (encoding == TextEncoding::Undetermined) return defaultValue;
   const Decoded decoded = Decode(fileBytes, encoding);
-  const Text text{decoded.text(), decoded.code, LineEndOf(decoded.text())};
-  const std::vector<Name> keys{WantedName(decoded.code == Code::Cp932 ? keyCp932 : keyUtf8, decoded.code)};
-  const Layout layout = Locate(text, SettingSection(decoded.code), keys);
-  return IntegerOf(text, layout.keys[0], defaultValue);
+  const Text text{decoded.text(), decoded.code, ini::LineEndOf(decoded.text())};
+  const std::vector<Name> keys{ini::WantedName(decoded.code == Code::Cp932 ? keyCp932 : keyUtf8, decoded.code)};
+  const ini::Layout layout = ini::Locate(text, SettingSection(decoded.code), keys);
+  return ini::IntegerOf(text, layout.keys[0], defaultValue);
 }
 
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values) {
