@@ -3,6 +3,12 @@
 // the test: sway (which has the layer shell) or weston (which has not), as
 // an unprivileged user, with a runtime folder of its own, so that tests
 // can run beside each other and beside the X11 and Wine tests.
+//
+// Sway's headless outputs cannot be turned off or unplugged while it runs
+// (sway says success, and its log says the output refused), so a test that
+// needs an output to go runs sway inside another, headless, sway: each of
+// the inner sway's outputs is a window of the outer one, and closing that
+// window unplugs the output.
 #include <sys/types.h>
 
 #include <string>
@@ -17,7 +23,7 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 
 class CompositorSession {
  public:
-  enum class Kind { Sway, Weston };
+  enum class Kind { Sway, Weston, SwayInSway };
   struct OutputMode {
     int width, height;
   };
@@ -37,6 +43,10 @@ class CompositorSession {
   // The output's names, in the compositor's order.
   std::vector<std::string> OutputNames() const;
 
+  // SwayInSway: unplugs the inner sway's output by closing its window in
+  // the outer sway; false when the outer sway had no such window.
+  bool UnplugOutput(const std::string& outputName) const;
+
   // A screenshot of one output by grim; an empty image when it failed.
   Image Screenshot(const std::string& outputName) const;
 
@@ -49,6 +59,9 @@ class CompositorSession {
   std::string swaySocket_;
   pid_t pid_ = -1;
   std::string log_;
+  // SwayInSway: the outer sway, whose windows are the outputs.
+  pid_t outerPid_ = -1;
+  std::string outerSwaySocket_;
 };
 
 // Polls `condition` until it holds or `timeoutSeconds` pass.
