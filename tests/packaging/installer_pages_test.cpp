@@ -103,23 +103,50 @@ bool CanTake(HWND control) { return control != nullptr && IsWindowVisible(contro
 // The installer tool's own name, which its pages show by default.
 bool ShowsToolBranding(const std::wstring& texts) { return texts.find(L"Nullsoft") != std::wstring::npos; }
 
-// Clicks the wizard's Next (Install, Finish) button, whenever it can take a
-// click, until `done` holds.  `branded` tells whether any page on the way
-// showed the installer tool's name.
+// The page the wizard shows: its visible inner dialog, a new window for
+// each page; null between two pages.
+HWND CurrentPage(HWND wizard) {
+  for (const Control& c : Controls(wizard)) {
+    if (c.className == L"#32770" && GetParent(c.window) == wizard && IsWindowVisible(c.window)) return c.window;
+  }
+  return nullptr;
+}
+
+// Clicks the wizard's Next (Install, Finish) button on the page it shows
+// now (the first one shown, if none is), again while that page stays (a
+// click may come too early to count), until `done` holds.  A page that
+// comes after it is never clicked: on a busy machine the next page may
+// show its button before what the caller waits for (the finish page's
+// Finish before its check box), and a click there would end the wizard.
+// `branded` tells whether any page on the way showed the installer tool's
+// name.
 bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* branded = nullptr) {
   DWORD lastClick = GetTickCount() - kClickEffectMs;
+  HWND page = nullptr;
   return PumpUntil(
       [&] {
         if (branded != nullptr && ShowsToolBranding(AllTexts(wizard))) *branded = true;
         if (done()) return true;
+        const HWND shown = CurrentPage(wizard);
+        if (page == nullptr) page = shown;
         HWND next = Button(wizard, IDOK);
-        if (CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
+        if (shown != nullptr && shown == page && CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
           PostMessageW(next, BM_CLICK, 0, 0);
           lastClick = GetTickCount();
         }
         return false;
       },
       kPageDeadlineMs);
+}
+
+// What an installer that is no longer there ended with, for a failure's
+// message.
+std::string Ending(HANDLE process) {
+  if (process == nullptr) return "";
+  if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) return "it still runs";
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return "it has ended with exit code " + std::to_string(code);
 }
 
 HWND VisibleCheckBox(HWND wizard) {
@@ -192,7 +219,8 @@ TEST(InstallerPages, UpgradeAndUninstallByHandWhileThePreviewRuns) {
   bool branded = false;
   const bool finished = ClickNextUntil(wizard, [&] { return VisibleCheckBox(wizard) != nullptr; }, &branded);
   EXPECT_FALSE(branded) << "a page showed the installer tool's name";
-  ASSERT_TRUE(finished) << "the finish page's check box did not show; the pages show:\n" << Utf8(AllTexts(wizard));
+  ASSERT_TRUE(finished) << "the finish page's check box did not show (" << Ending(installer) << "); the pages show:\n"
+                        << Utf8(AllTexts(wizard));
   HWND makeCurrent = VisibleCheckBox(wizard);
   EXPECT_EQ(TextOf(makeCurrent), Japanese() ? L"ゆらぽんを現在のスクリーン セーバーにする"
                                             : L"Make ゆらぽん the current screen saver");
