@@ -1,12 +1,12 @@
 #include "animation/monitor_layout.h"
 
-uint32_t RibbonSeed(uint32_t seed, std::size_t index) {
-  // A mix of all the seed's bits, so that neighbouring indices land far
-  // apart in the generator's one long cycle.
-  uint32_t z = seed + 0x9E3779B9u * static_cast<uint32_t>(index + 1);
-  z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
-  z = (z ^ (z >> 13)) * 0xC2B2AE35u;
-  return z ^ (z >> 16);
+void StartRibbonAmong(AnimationState& state, int32_t width, int32_t height, const Settings& stored, uint32_t seed,
+                      std::size_t index, std::size_t count) {
+  if (count == 1) {
+    StartRibbon(state, width, height, stored, seed);
+  } else {
+    StartRibbonOwnSequence(state, width, height, stored, RibbonSeed(seed, index));
+  }
 }
 
 void StartRibbons(std::vector<PlacedRibbon>& ribbons, const std::vector<Area>& areas, const Settings& stored,
@@ -15,11 +15,7 @@ void StartRibbons(std::vector<PlacedRibbon>& ribbons, const std::vector<Area>& a
   for (std::size_t i = 0; i < areas.size(); ++i) {
     PlacedRibbon& ribbon = ribbons[i];
     ribbon.area = areas[i];
-    if (areas.size() == 1) {
-      StartRibbon(ribbon.state, ribbon.area.Width(), ribbon.area.Height(), stored, seed);
-    } else {
-      StartRibbonOwnSequence(ribbon.state, ribbon.area.Width(), ribbon.area.Height(), stored, RibbonSeed(seed, i));
-    }
+    StartRibbonAmong(ribbon.state, ribbon.area.Width(), ribbon.area.Height(), stored, seed, i, areas.size());
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "animation/monitor_areas.h"
 #include "animation/ribbon.h"
+#include "animation/ribbon_seeds.h"
 #include "settings/settings.h"
 
 struct PlacedRibbon {
@@ -14,13 +15,14 @@ struct PlacedRibbon {
   AnimationState state;  // in the area's own coordinates, from its top left
 };
 
-// The seed of the index-th of several ribbons, far from every other's in
-// the generator's sequence.
-uint32_t RibbonSeed(uint32_t seed, std::size_t index);
+// The index-th of `count` ribbons that run side by side, on a surface of
+// width × height.  A ribbon alone draws from the process-wide sequence
+// seeded with `seed`, as a window with one ribbon always has; each of
+// several from a sequence of its own, seeded by RibbonSeed(seed, index).
+void StartRibbonAmong(AnimationState& state, int32_t width, int32_t height, const Settings& stored, uint32_t seed,
+                      std::size_t index, std::size_t count);
 
-// A ribbon on each area.  A ribbon alone draws from the process-wide
-// sequence seeded with `seed`, as a window with one ribbon always has;
-// several draw each from a sequence of their own.
+// A ribbon on each area, as StartRibbonAmong starts them.
 void StartRibbons(std::vector<PlacedRibbon>& ribbons, const std::vector<Area>& areas, const Settings& stored,
                   uint32_t seed);
 

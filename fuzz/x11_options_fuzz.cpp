@@ -10,11 +10,11 @@
 
 #include "fuzz/fuzz_check.h"
 #include "settings/settings.h"
-#include "x11/options.h"
+#include "linux_program/program_options.h"
 
 namespace {
 
-bool Same(const X11Options& a, const X11Options& b) {
+bool Same(const ProgramOptions& a, const ProgramOptions& b) {
   return a.help == b.help && a.displayName == b.displayName && a.root == b.root && a.windowId == b.windowId &&
          a.underXScreenSaver == b.underXScreenSaver && a.overrides == b.overrides && a.seed == b.seed &&
          a.frameLimit == b.frameLimit && a.version == b.version && a.showFps == b.showFps &&
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> arguments(pieces.begin() + 1, pieces.end());
   for (const std::string& piece : pieces) CheckWindowId(piece);
 
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   if (!ParseOptions(arguments, environment, options, error)) {
     FUZZ_CHECK(!error.empty(), "a rejected command line with no reason");
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "window %lu is no X window id", options.windowId);
 
   // Written the other way, the arguments say the same.
-  X11Options again;
+  ProgramOptions again;
   std::string againError;
   FUZZ_CHECK(ParseOptions(Respelled(arguments), environment, again, againError),
              "the same options written the other way failed: %s", againError.c_str());
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An option added at the end sets its own value and nothing else.
   std::vector<std::string> longer = arguments;
   longer.push_back(std::string("--") + kSettingOptions[0].name + "=-17");
-  X11Options more;
+  ProgramOptions more;
   FUZZ_CHECK(ParseOptions(longer, environment, more, againError), "a valid option at the end failed");
   FUZZ_CHECK(more.overrides[0] == -17, "the last setting option did not count");
   more.overrides[0] = options.overrides[0];

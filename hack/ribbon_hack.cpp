@@ -15,12 +15,7 @@ class RibbonHack final : public SaverHack {
       : settings_(settings), seed_(seed), index_(index), count_(count) {}
 
   void Start(int32_t width, int32_t height) override {
-    const uint32_t seed = seed_ ? *seed_ : FreshRunSeed();
-    if (count_ > 1) {
-      StartRibbonOwnSequence(animation_, width, height, settings_, RibbonSeed(seed, index_));
-    } else {
-      StartRibbon(animation_, width, height, settings_, seed);
-    }
+    StartRibbonAmong(animation_, width, height, settings_, seed_ ? *seed_ : FreshRunSeed(), index_, count_);
   }
 
   void Reshape(int32_t width, int32_t height) override { Start(width, height); }

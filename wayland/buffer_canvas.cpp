@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-HackColour MonoColourOf(HackColour colour) {
-  const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
-  return black ? colour : HackColour{255, 255, 255};
-}
+#include "framework_shared/mono_colour.h"
 
 namespace {
 
@@ -19,7 +16,7 @@ void BufferCanvas::DrawSegments(const ColouredSegment* segments, size_t count) {
   lines_.clear();
   for (size_t i = 0; i < count; ++i) {
     const ColouredSegment& s = segments[i];
-    const HackColour colour = mono_ ? MonoColourOf(s.colour) : s.colour;
+    const HackColour colour = mono_ ? MonoColour(s.colour) : s.colour;
     lines_.push_back({s.x1, s.y1, s.x2, s.y2, XrgbPixel(colour.red, colour.green, colour.blue)});
   }
   const int64_t rowBytes = 4 * static_cast<int64_t>(std::max(buffer_.stride, 1));

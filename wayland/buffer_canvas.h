@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "animation/line_drawing.h"
+#include "framework_shared/line_drawing.h"
 #include "hack/saver_hack.h"
 
 // Draws segments into the buffer and keeps the box of what they changed.
@@ -24,10 +24,6 @@ class BufferCanvas final : public SaverCanvas {
   std::vector<Line> lines_;
   LineRuns runs_;
 };
-
-// What --mono draws for a colour: white for anything but black, so that a
-// hack that erases with black still erases.
-HackColour MonoColourOf(HackColour colour);
 
 // The boxes the last few frames changed.  A buffer last drawn at frame k,
 // now to show frame n, needs the union of what frames k+1 … n-1 changed

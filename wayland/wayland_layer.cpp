@@ -11,15 +11,15 @@
 #include <cstring>
 #include <vector>
 
-#include "animation/frame_rate_overlay.h"
+#include "framework_shared/frame_rate_overlay.h"
 #include "hack/saver_hack.h"
 #include "wayland/buffer_canvas.h"
-#include "wayland/end_signals.h"
+#include "framework_shared/end_signals.h"
 #include "wayland/pointer_travel.h"
 #include "wayland/shm_buffer.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "x11/frame_clock.h"
-#include "x11/frame_rate_meter.h"
+#include "framework_shared/frame_clock.h"
+#include "framework_shared/frame_rate_meter.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -216,7 +216,9 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   ShmBuffer* first = AddBuffer(output);
   if (first == nullptr) return;
   output.pictures.Start(first->state);
-  if (!output.hack) output.hack = (*client.makeHack)(output.number);
+  if (!output.hack) {
+    output.hack = (*client.makeHack)(OutputReport{output.number, output.name, output.x, output.y, width, height});
+  }
   if (output.started) {
     output.hack->Reshape(width, height);
   } else {
@@ -532,7 +534,8 @@ void ReportStops() {
   }
 }
 
-bool ConnectionLost() {
+// Says why the connection is of no more use and ends the run in failure.
+void ConnectionLost() {
   const int error = wl_display_get_error(client.display);
   if (error == EPROTO) {
     const wl_interface* interface = nullptr;
@@ -543,7 +546,6 @@ bool ConnectionLost() {
   } else {
     Fail(std::string("the connection to the Wayland compositor was lost: ") + std::strerror(error));
   }
-  return true;
 }
 
 void Run() {
@@ -564,7 +566,10 @@ void Run() {
     ReportStops();
 
     while (wl_display_prepare_read(client.display) != 0) {
-      if (wl_display_dispatch_pending(client.display) < 0 && ConnectionLost()) return;
+      if (wl_display_dispatch_pending(client.display) < 0) {
+        ConnectionLost();
+        return;
+      }
     }
     bool writeBlocked = false;
     if (wl_display_flush(client.display) < 0) {
@@ -583,7 +588,10 @@ void Run() {
     }
     const int ready = poll(fds, wake >= 0 ? 2 : 1, timeoutMs);
     if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
-      if (wl_display_read_events(client.display) < 0 && ConnectionLost()) return;
+      if (wl_display_read_events(client.display) < 0) {
+        ConnectionLost();
+        return;
+      }
     } else {
       wl_display_cancel_read(client.display);
     }
@@ -591,7 +599,10 @@ void Run() {
       ConnectionLost();
       return;
     }
-    if (wl_display_dispatch_pending(client.display) < 0 && ConnectionLost()) return;
+    if (wl_display_dispatch_pending(client.display) < 0) {
+      ConnectionLost();
+      return;
+    }
   }
 }
 
@@ -624,7 +635,8 @@ void Disconnect() {
 }  // namespace
 
 int RunWaylandLayer(const WaylandLayerOptions& options, const HackFactory& makeHack) {
-  CatchEndSignals();
+  std::string problem;
+  if (!CatchEndSignals(problem)) std::fprintf(stderr, "%s: %s\n", options.program, problem.c_str());
   client.options = &options;
   client.makeHack = &makeHack;
   client.display = wl_display_connect(nullptr);

@@ -23,8 +23,8 @@ struct WaylandLayerOptions {
   // compositor shows them).
   int64_t framePeriodNs = 0;
   bool mono = false;  // draw in white and black only
-  // The frame rate and the load of each output, once a second: on standard
-  // error, as a layer surface has no fonts to draw an overlay with.
+  // The frame-rate overlay on each output: its frame rate and load, once a
+  // second, drawn over the hack's picture in its bottom left corner.
   bool showFps = false;
   // For tests and benchmarks: stop drawing each output after that many
   // frames of its start, and say so on standard output once the last one
@@ -32,9 +32,17 @@ struct WaylandLayerOptions {
   std::optional<int32_t> frameLimit;
 };
 
-// Makes the hack for the `outputNumber`th output to appear (from 0), which
-// it runs until that output goes away.
-using HackFactory = std::function<std::unique_ptr<SaverHack>(uint32_t outputNumber)>;
+// An output as the framework tells the program of it, once the output's
+// surface has its first size.  Wayland names no primary output.
+struct OutputReport {
+  uint32_t number = 0;  // in the order outputs appeared, from 0
+  std::string name;     // the compositor's name for it; empty when it gives none
+  int32_t x = 0, y = 0;  // in the compositor's global space
+  int32_t width = 0, height = 0;  // what the hack draws on, in buffer pixels
+};
+
+// Makes the hack for an output, which it runs until that output goes away.
+using HackFactory = std::function<std::unique_ptr<SaverHack>(const OutputReport& output)>;
 
 // Runs until a key, a button, a touch or pointer travel of more than 4
 // pixels reaches one of its surfaces (status 0), the compositor fails or

@@ -2,27 +2,13 @@
 
 #include <vector>
 
+#include "framework_shared/overlay_layout.h"
+
 namespace {
 
 // A larger font where the server has one; "fixed" every server has.
 const char* const kFonts[] = {"-*-courier-bold-r-normal-*-*-180-*-*-m-*-iso8859-1",
                               "-*-fixed-bold-r-normal-*-18-*-*-*-*-*-iso8859-1", "fixed"};
-
-// Lines are padded to one width so that a shorter figure leaves nothing of
-// the longer one before it.
-constexpr size_t kLineWidth = 14;
-constexpr int kMargin = 10;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 1;
-  }
-}
 
 }  // namespace
 
@@ -43,12 +29,12 @@ bool OpenFpsOverlay(Display* display, Drawable drawable, const PixelFormat& form
 
 void DrawFpsOverlay(Display* display, Drawable drawable, const FpsOverlay& overlay, int height,
                     const std::string& text) {
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = OverlayLines(text);
   const int lineHeight = overlay.font->ascent + overlay.font->descent;
-  int baseline = height - kMargin - overlay.font->descent - lineHeight * static_cast<int>(lines.size() - 1);
-  for (std::string line : lines) {
-    if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
-    XDrawImageString(display, drawable, overlay.gc, kMargin, baseline, line.data(), static_cast<int>(line.size()));
+  int baseline = height - kOverlayMargin - overlay.font->descent - lineHeight * static_cast<int>(lines.size() - 1);
+  for (const std::string& line : lines) {
+    XDrawImageString(display, drawable, overlay.gc, kOverlayMargin, baseline, line.data(),
+                     static_cast<int>(line.size()));
     baseline += lineHeight;
   }
 }

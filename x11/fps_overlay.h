@@ -1,7 +1,6 @@
 #pragma once
-// The frame-rate overlay as other hacks draw it: a few lines of text in the
-// bottom left corner, white on a black box, so it reads on the black
-// screen and over whatever the hack draws.
+// The frame-rate overlay as other hacks draw it, in a server font, laid out
+// as framework_shared/overlay_layout.h says.
 #include <X11/Xlib.h>
 
 #include <string>

@@ -3,105 +3,30 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "animation/monitor_areas.h"
+#include "framework_shared/end_signals.h"
+#include "framework_shared/frame_clock.h"
+#include "framework_shared/frame_rate_meter.h"
 #include "hack/saver_hack.h"
 #include "x11/fps_overlay.h"
-#include "x11/frame_clock.h"
-#include "x11/frame_rate_meter.h"
 #include "x11/x11_drawing.h"
 
 namespace {
 
 constexpr unsigned kOwnWindowWidth = 800;
 constexpr unsigned kOwnWindowHeight = 600;
-
-// How long the clean-up after an end signal may take before the process
-// ends without it: a stopped X server would hold it for ever.
-constexpr long kCleanUpGraceNs = 50 * 1000000;
-
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-volatile sig_atomic_t endSignal = 0;
-// The end signals stay deliverable everywhere, so that one reaches the
-// program even inside a blocking Xlib call; the wait learns of one that
-// comes just before it from this pipe, which the handler writes to.
-int wakeRead = -1;
-int wakeWrite = -1;
-timer_t cleanUpTimer;
-
-// Ends the process the way the signal ends a program that does not catch
-// it, so that whoever started it (XScreenSaver) sees an ordinary kill.
-void EndNow(int signal) {
-  struct sigaction byDefault = {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signal, &byDefault, nullptr);
-  sigset_t just;
-  sigemptyset(&just);
-  sigaddset(&just, signal);
-  sigprocmask(SIG_UNBLOCK, &just, nullptr);
-  raise(signal);
-  _exit(128 + signal);  // not reached: the signal's default action ends it
-}
-
-void OnEndSignal(int signal) {
-  if (endSignal != 0) return;
-  endSignal = signal;
-  const int saved = errno;
-  const char byte = 0;
-  if (write(wakeWrite, &byte, 1) < 0) {
-    // The pipe is full or gone; the wait ends on EINTR all the same.
-  }
-  itimerspec grace = {};
-  grace.it_value.tv_nsec = kCleanUpGraceNs;
-  timer_settime(cleanUpTimer, 0, &grace, nullptr);
-  errno = saved;
-}
-
-// The clean-up did not finish in time: the X server does not answer.
-void OnCleanUpTimeout(int) { EndNow(endSignal); }
-
-void CatchEndSignals() {
-  int wake[2];
-  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-    wakeRead = wake[0];
-    wakeWrite = wake[1];
-  }
-  sigevent event = {};
-  event.sigev_notify = SIGEV_SIGNAL;
-  event.sigev_signo = SIGALRM;
-  timer_create(CLOCK_MONOTONIC, &event, &cleanUpTimer);
-  struct sigaction timeout = {};
-  timeout.sa_handler = OnCleanUpTimeout;
-  sigemptyset(&timeout.sa_mask);
-  sigaction(SIGALRM, &timeout, nullptr);
-
-  struct sigaction action = {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kEndSignals) sigaddset(&action.sa_mask, signal);
-  for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
-}
-
-// The clean-up is done; nothing need cut it short any more.
-void DisarmCleanUpTimer() {
-  const itimerspec off = {};
-  timer_settime(cleanUpTimer, 0, &off, nullptr);
-}
 
 // Errors arrive asynchronously; the loop looks at them after each batch.
 struct ErrorRecord {
@@ -321,7 +246,8 @@ Ending CheckErrors() {
 // Waits for X input, an end signal or the deadline, whichever comes
 // first; with no deadline, for input or a signal.
 void Wait(std::optional<int64_t> deadline) {
-  pollfd fds[] = {{ConnectionNumber(surface.display), POLLIN, 0}, {wakeRead, POLLIN, 0}};
+  const int wake = EndSignalWakeDescriptor();
+  pollfd fds[] = {{ConnectionNumber(surface.display), POLLIN, 0}, {wake, POLLIN, 0}};
   timespec timeout = {0, 0};
   if (deadline) {
     const int64_t left = *deadline - MonotonicNow();
@@ -329,7 +255,7 @@ void Wait(std::optional<int64_t> deadline) {
     timeout.tv_sec = left / 1000000000;
     timeout.tv_nsec = left % 1000000000;
   }
-  ppoll(fds, wakeRead >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
+  ppoll(fds, wake >= 0 ? 2 : 1, deadline ? &timeout : nullptr, nullptr);
 }
 
 // The hacks of a run, each with the canvas of its part of the surface.
@@ -339,41 +265,51 @@ struct Pictures {
   bool split = false;  // one per monitor, rather than one over the surface
 };
 
-// The monitors of the root window, through RandR, as parts of it: each
-// monitor's own under monitorMode 1, the main one's under 2; the whole
-// surface anywhere else, and when the server cannot tell its monitors.
-std::vector<Area> PartsOfSurface(const SaverLayerOptions& options) {
-  const std::vector<Area> whole{Area{0, 0, surface.width, surface.height}};
-  if (!rootWindow || options.monitorMode == 0) return whole;
+// The surface as the program is told of it: on a root window its monitors,
+// through RandR.
+SurfaceMonitors ReportSurface() {
+  SurfaceMonitors report;
+  report.width = surface.width;
+  report.height = surface.height;
+  if (!rootWindow) return report;
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   if (!XRRQueryExtension(surface.display, &eventBase, &errorBase) ||
       !XRRQueryVersion(surface.display, &major, &minor) || major < 1 || (major == 1 && minor < 5)) {
-    return whole;
+    return report;
   }
   int count = 0;
   XRRMonitorInfo* info = XRRGetMonitors(surface.display, surface.window, True, &count);
-  std::vector<Area> monitors;
-  std::size_t primary = 0;
   for (int i = 0; i < count; ++i) {
-    if (info[i].primary) primary = monitors.size();
-    monitors.push_back(Area{info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height});
+    if (info[i].primary) report.primary = report.monitors.size();
+    report.monitors.push_back(
+        SurfaceArea{info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height});
   }
   if (info != nullptr) XRRFreeMonitors(info);
-  return RibbonAreas(options.monitorMode, surface.width, surface.height, monitors, primary);
+  return report;
 }
 
-X11Canvas CanvasOf(const Area& part, bool split) {
+bool Empty(const SurfaceArea& part) { return part.right <= part.left || part.bottom <= part.top; }
+
+// The parts the program chose; the whole surface when it chose none.
+std::vector<SurfaceArea> PartsOfSurface(const HackPlacement& hacks) {
+  std::vector<SurfaceArea> parts = hacks.parts(ReportSurface());
+  parts.erase(std::remove_if(parts.begin(), parts.end(), Empty), parts.end());
+  if (parts.empty()) parts.push_back(SurfaceArea{0, 0, surface.width, surface.height});
+  return parts;
+}
+
+X11Canvas CanvasOf(const SurfaceArea& part, bool split) {
   if (!split) return X11Canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono);
   return X11Canvas(surface.display, surface.window, surface.gc, surface.format, surface.mono,
-                   CanvasPart{part.left, part.top, static_cast<unsigned>(part.Width()),
-                              static_cast<unsigned>(part.Height())});
+                   CanvasPart{part.left, part.top, static_cast<unsigned>(part.right - part.left),
+                              static_cast<unsigned>(part.bottom - part.top)});
 }
 
 // A start on a black surface: one hack over all of it, started the first
 // time and reshaped after that; or one new hack per monitor, each started
 // on its part, as the monitors are now.
-void StartPictures(const SaverLayerOptions& options, const HackMaker& makeHack, Pictures& pictures) {
-  const std::vector<Area> parts = PartsOfSurface(options);
+void StartPictures(const HackPlacement& hacks, Pictures& pictures) {
+  const std::vector<SurfaceArea> parts = PartsOfSurface(hacks);
   const bool split = parts.size() > 1 || parts[0].left != 0 || parts[0].top != 0 || parts[0].right != surface.width ||
                      parts[0].bottom != surface.height;
   if (!split && !pictures.split && !pictures.hacks.empty()) {
@@ -386,9 +322,9 @@ void StartPictures(const SaverLayerOptions& options, const HackMaker& makeHack, 
   pictures.canvases.clear();
   pictures.split = split;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    pictures.hacks.push_back(makeHack(i, parts.size()));
+    pictures.hacks.push_back(hacks.make(i, parts.size()));
     pictures.canvases.push_back(CanvasOf(parts[i], split));
-    pictures.hacks.back()->Start(parts[i].Width(), parts[i].Height());
+    pictures.hacks.back()->Start(parts[i].right - parts[i].left, parts[i].bottom - parts[i].top);
   }
 }
 
@@ -410,7 +346,7 @@ void RepaintExposed(LoopState& loop, Pictures& pictures) {
   loop.exposed = XCreateRegion();
 }
 
-Ending Run(const SaverLayerOptions& options, const HackMaker& makeHack) {
+Ending Run(const SaverLayerOptions& options, const HackPlacement& hacks) {
   LoopState loop;
   loop.exposed = XCreateRegion();
   struct RegionOwner {
@@ -432,7 +368,7 @@ Ending Run(const SaverLayerOptions& options, const HackMaker& makeHack) {
       XNextEvent(surface.display, &event);
       HandleEvent(event, loop);
     }
-    if (endSignal != 0) return Ending::Quit;
+    if (EndSignal() != 0) return Ending::Quit;
     const Ending error = CheckErrors();
     if (error != Ending::Running) return error;
     if (loop.ending != Ending::Running) break;
@@ -443,7 +379,7 @@ Ending Run(const SaverLayerOptions& options, const HackMaker& makeHack) {
       XDestroyRegion(loop.exposed);
       loop.exposed = XCreateRegion();
       FillBlack(surface.display, surface.window, surface.gc, surface.format, surface.width, surface.height);
-      StartPictures(options, makeHack, pictures);
+      StartPictures(hacks, pictures);
       started = true;
       StartFrameRateMeter(meter, MonotonicNow(), ProcessCpuNow());
       frames = 0;
@@ -478,32 +414,10 @@ Ending Run(const SaverLayerOptions& options, const HackMaker& makeHack) {
 
 }  // namespace
 
-namespace {
-
-// The one hack a caller owns, lent to a run.
-class LentHack final : public SaverHack {
- public:
-  explicit LentHack(SaverHack& hack) : hack_(hack) {}
-  void Start(int32_t width, int32_t height) override { hack_.Start(width, height); }
-  void Draw(SaverCanvas& canvas) override { hack_.Draw(canvas); }
-  void Reshape(int32_t width, int32_t height) override { hack_.Reshape(width, height); }
-  void Repaint(SaverCanvas& canvas) override { hack_.Repaint(canvas); }
-
- private:
-  SaverHack& hack_;
-};
-
-}  // namespace
-
-int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack) {
-  SaverLayerOptions whole = options;
-  whole.monitorMode = 0;
-  return RunSaverLayer(whole, [&hack](std::size_t, std::size_t) { return std::make_unique<LentHack>(hack); });
-}
-
-int RunSaverLayer(const SaverLayerOptions& options, const HackMaker& makeHack) {
+int RunSaverLayer(const SaverLayerOptions& options, const HackPlacement& hacks) {
   layer = &options;
-  CatchEndSignals();
+  std::string problem;
+  if (!CatchEndSignals(problem)) std::fprintf(stderr, "%s: %s\n", layer->program, problem.c_str());
   Display* display = XOpenDisplay(options.displayName.empty() ? nullptr : options.displayName.c_str());
   if (display == nullptr) {
     const char* name = options.displayName.empty() ? std::getenv("DISPLAY") : options.displayName.c_str();
@@ -519,11 +433,8 @@ int RunSaverLayer(const SaverLayerOptions& options, const HackMaker& makeHack) {
     CloseSurface();
     return 1;
   }
-  const Ending ending = Run(options, makeHack);
+  const Ending ending = Run(options, hacks);
   CloseSurface();
-  if (endSignal != 0) {
-    DisarmCleanUpTimer();
-    EndNow(endSignal);
-  }
+  if (EndSignal() != 0) EndBySignal(EndSignal());
   return ending == Ending::Failed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class SaverHack;
 
@@ -27,22 +28,36 @@ struct SaverLayerOptions {
   // For tests and benchmarks: stop drawing after that many frames of each
   // start and say so on standard output.
   std::optional<int32_t> frameLimit;
-  // On the root window of a display of several monitors: one picture over
-  // all of them (0), one per monitor (1), the main monitor's only (2), as
-  // the setting 複数画面.  Anywhere else there is one picture.
-  int32_t monitorMode = 0;
 };
 
-// Makes the index-th of `count` hacks that run side by side, one on each
-// monitor's part of the surface.
-using HackMaker = std::function<std::unique_ptr<SaverHack>(std::size_t index, std::size_t count)>;
+// A rectangle of the surface in its pixels, right and bottom excluded.
+struct SurfaceArea {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
 
-// Runs the hack until the window closes, goes away or an end signal comes,
+// What the framework knows of the surface at each start: its size and, on
+// a screen's root window, the monitors (as RandR gives them) in the
+// surface's coordinates and which of them is the primary one.  Any other
+// window has no monitors here, as has a server that cannot tell them.
+struct SurfaceMonitors {
+  int32_t width = 0, height = 0;
+  std::vector<SurfaceArea> monitors;
+  std::size_t primary = 0;
+};
+
+// What runs on the surface, as the program decides it: the parts that get
+// a hack of their own (none, or one covering the whole surface: a single
+// hack over all of it), and the index-th of `count` hacks that run side by
+// side, one on each part.
+struct HackPlacement {
+  std::function<std::vector<SurfaceArea>(const SurfaceMonitors& surface)> parts;
+  std::function<std::unique_ptr<SaverHack>(std::size_t index, std::size_t count)> make;
+};
+
+// Runs the hacks until the window closes, goes away or an end signal comes,
 // and returns the process exit status; after an end signal it does not
-// return but ends the process by that signal.  The hack is called from
-// this thread only, and not after the display is closed.
-int RunSaverLayer(const SaverLayerOptions& options, SaverHack& hack);
-
-// The same with hacks made as the monitors need them: one for the whole
-// surface, or one per monitor with monitorMode 1, each on its own part.
-int RunSaverLayer(const SaverLayerOptions& options, const HackMaker& makeHack);
+// return but ends the process by that signal.  At each start (the window
+// shown, a new size) it asks for the parts and makes their hacks anew,
+// except that a single hack over the whole surface is reshaped.  Hacks are
+// called from this thread only, and not after the display is closed.
+int RunSaverLayer(const SaverLayerOptions& options, const HackPlacement& hacks);

@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 
+#include "framework_shared/mono_colour.h"
+
 namespace {
 
 // Where an 8-bit component goes in a pixel with this mask: its top bits,
@@ -51,11 +53,6 @@ GC CreateLineGC(Display* display, Drawable drawable) {
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height) {
   XSetForeground(display, gc, PixelOf(format, HackColour{0, 0, 0}));
   XFillRectangle(display, drawable, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-}
-
-HackColour MonoColour(HackColour colour) {
-  const bool black = colour.red == 0 && colour.green == 0 && colour.blue == 0;
-  return black ? colour : HackColour{255, 255, 255};
 }
 
 void X11Canvas::DrawSegments(const ColouredSegment* segments, size_t count) {

@@ -30,10 +30,6 @@ GC CreateLineGC(Display* display, Drawable drawable);
 
 void FillBlack(Display* display, Drawable drawable, GC gc, const PixelFormat& format, int width, int height);
 
-// What --mono draws for a colour: white for anything but black, so a hack
-// that erases with black still erases.
-HackColour MonoColour(HackColour colour);
-
 // A part of a drawable, in its pixels.
 struct CanvasPart {
   int x, y;

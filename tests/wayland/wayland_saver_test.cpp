@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "animation/frame_rate_overlay.h"
-#include "animation/line_drawing.h"
+#include "framework_shared/frame_rate_overlay.h"
+#include "framework_shared/line_drawing.h"
 #include "compositor_session.h"
 #include "animation/monitor_layout.h"
 #include "hack/ribbon_hack.h"
 #include "wayland/buffer_canvas.h"
-#include "wayland/ribbon_on_wayland.h"
+#include "linux_program/ribbon_on_wayland.h"
 
 namespace {
 

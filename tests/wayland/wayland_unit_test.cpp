@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "hack/ribbon_hack.h"
-#include "animation/frame_rate_overlay.h"
+#include "framework_shared/frame_rate_overlay.h"
 #include "wayland/buffer_canvas.h"
-#include "wayland/front_end_choice.h"
+#include "linux_program/front_end_choice.h"
 #include "wayland/pointer_travel.h"
-#include "wayland/ribbon_on_wayland.h"
+#include "linux_program/ribbon_on_wayland.h"
 
 namespace {
 
-X11Options Parsed(const std::vector<std::string>& arguments, const char* screensaverWindow = nullptr) {
-  X11Options options;
+ProgramOptions Parsed(const std::vector<std::string>& arguments, const char* screensaverWindow = nullptr) {
+  ProgramOptions options;
   std::string error;
   EXPECT_TRUE(ParseOptions(arguments, screensaverWindow, options, error)) << error;
   return options;

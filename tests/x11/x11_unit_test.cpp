@@ -14,11 +14,12 @@
 
 #include "animation/random.h"
 #include "animation/ribbon.h"
-#include "x11/config_path.h"
-#include "x11/frame_clock.h"
-#include "x11/frame_rate_meter.h"
-#include "x11/options.h"
+#include "framework_shared/frame_clock.h"
+#include "framework_shared/frame_rate_meter.h"
+#include "framework_shared/mono_colour.h"
 #include "hack/run_seed.h"
+#include "linux_program/config_path.h"
+#include "linux_program/program_options.h"
 #include "x11/x11_drawing.h"
 
 namespace {
@@ -68,9 +69,9 @@ const GoodCase kGoodCases[] = {
     {"--lines 10 --lines 20", {20, 900, 1, 1, 8}},
 };
 
-TEST(X11Options, SettingOptionsOverrideAndAreClampedAsOnWindows) {
+TEST(ProgramOptions, SettingOptionsOverrideAndAreClampedAsOnWindows) {
   for (const GoodCase& row : kGoodCases) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
     const Settings used = ClampForAnimation(WithOverrides(Settings{}, options));
@@ -82,8 +83,8 @@ TEST(X11Options, SettingOptionsOverrideAndAreClampedAsOnWindows) {
   }
 }
 
-TEST(X11Options, OverridesOnlyWhatIsGiven) {
-  X11Options options;
+TEST(ProgramOptions, OverridesOnlyWhatIsGiven) {
+  ProgramOptions options;
   std::string error;
   ASSERT_TRUE(ParseOptions(Words("--change 3"), nullptr, options, error));
   const Settings stored{123, 456, 0, 0, 9};
@@ -138,16 +139,16 @@ const BadCase kBadCases[] = {
     {"lines", "lines"},
 };
 
-TEST(X11Options, MistakesAreRefusedWithAMessageNamingThem) {
+TEST(ProgramOptions, MistakesAreRefusedWithAMessageNamingThem) {
   for (const BadCase& row : kBadCases) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     EXPECT_FALSE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments;
     EXPECT_NE(error.find(row.mentioned), std::string::npos) << row.arguments << " gave: " << error;
   }
 }
 
-TEST(X11Options, MonitorsAreChosenByName) {
+TEST(ProgramOptions, MonitorsAreChosenByName) {
   struct Row {
     const char* arguments;
     int32_t monitorMode;
@@ -155,7 +156,7 @@ TEST(X11Options, MonitorsAreChosenByName) {
   const Row rows[] = {{"--monitors span", 0}, {"--monitors each", 1}, {"--monitors=primary", 2},
                       {"-monitors each --monitors span", 0}};
   for (const Row& row : rows) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
     EXPECT_EQ(WithOverrides(Settings{}, options).monitorMode, row.monitorMode) << row.arguments;
@@ -163,7 +164,7 @@ TEST(X11Options, MonitorsAreChosenByName) {
   // The file's value stands when the option is not given.
   Settings stored;
   stored.monitorMode = 2;
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   ASSERT_TRUE(ParseOptions(Words("--root"), nullptr, options, error));
   EXPECT_EQ(WithOverrides(stored, options).monitorMode, 2);
@@ -174,7 +175,7 @@ TEST(X11Options, MonitorsAreChosenByName) {
   EXPECT_NE(UsageText().find("--monitors M"), std::string::npos);
 }
 
-TEST(X11Options, WhereItDraws) {
+TEST(ProgramOptions, WhereItDraws) {
   struct Row {
     const char* arguments;
     const char* screensaverWindow;
@@ -196,19 +197,19 @@ TEST(X11Options, WhereItDraws) {
       {"--window-id 7", "0x99", false, 7},
   };
   for (const Row& row : rows) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), row.screensaverWindow, options, error)) << row.arguments;
     EXPECT_EQ(options.root, row.root) << row.arguments;
     EXPECT_EQ(options.windowId, row.windowId) << row.arguments << " with " << (row.screensaverWindow ? row.screensaverWindow : "-");
   }
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   EXPECT_FALSE(ParseOptions({}, "junk", options, error));
   EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
 }
 
-TEST(X11Options, TheStandardOptionsOfEveryHack) {
+TEST(ProgramOptions, TheStandardOptionsOfEveryHack) {
   struct Row {
     const char* arguments;
     bool showFps;
@@ -235,7 +236,7 @@ TEST(X11Options, TheStandardOptionsOfEveryHack) {
       {"--version", false, 10000, false, false, true},
   };
   for (const Row& row : rows) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), nullptr, options, error)) << row.arguments << ": " << error;
     EXPECT_EQ(options.showFps, row.showFps) << row.arguments;
@@ -246,7 +247,7 @@ TEST(X11Options, TheStandardOptionsOfEveryHack) {
   }
 }
 
-TEST(X11Options, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
+TEST(ProgramOptions, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
   struct Row {
     const char* arguments;
     const char* screensaverWindow;
@@ -257,7 +258,7 @@ TEST(X11Options, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
       {"--window-id 7", "0x99", true}, {"--window-id 7", nullptr, false},
   };
   for (const Row& row : rows) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), row.screensaverWindow, options, error)) << row.arguments;
     EXPECT_EQ(options.underXScreenSaver, row.under) << row.arguments << " with "
@@ -265,7 +266,7 @@ TEST(X11Options, UnderXScreenSaverOnlyWhenItNamesItsWindow) {
   }
 }
 
-TEST(X11Options, TheSettingsFileCountsUnderXScreenSaverOnlyWhenAsked) {
+TEST(ProgramOptions, TheSettingsFileCountsUnderXScreenSaverOnlyWhenAsked) {
   struct Row {
     const char* arguments;
     const char* screensaverWindow;
@@ -279,18 +280,18 @@ TEST(X11Options, TheSettingsFileCountsUnderXScreenSaverOnlyWhenAsked) {
       {"--use-settings-file", nullptr, true},
   };
   for (const Row& row : rows) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     ASSERT_TRUE(ParseOptions(Words(row.arguments), row.screensaverWindow, options, error)) << row.arguments;
     EXPECT_EQ(SettingsFileCounts(options), row.counts) << row.arguments << " with "
                                                         << (row.screensaverWindow ? row.screensaverWindow : "-");
   }
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   EXPECT_FALSE(ParseOptions(Words("--use-settings-file=1"), nullptr, options, error));
 }
 
-TEST(X11Options, HelpNamesEveryOption) {
+TEST(ProgramOptions, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--root", "--window-id", "--display", "--lines", "--fineness", "--drift", "--tail",
                              "--change", "--seed", "--frames", "--help", "XSCREENSAVER_WINDOW", "--fps",
@@ -298,7 +299,7 @@ TEST(X11Options, HelpNamesEveryOption) {
                              "--pair", "--version", "--use-settings-file"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   ASSERT_TRUE(ParseOptions(Words("--help"), nullptr, options, error));
   EXPECT_TRUE(options.help);
@@ -463,7 +464,7 @@ std::string Element(const std::string& xml, const std::string& tag, const std::s
 }
 
 TEST(XScreenSaverDescription, AgreesWithTheSettingsTable) {
-  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  std::ifstream file(YURAPON_SOURCE_DIR "/linux_program/yurapon.xml");
   ASSERT_TRUE(file);
   const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(xml.find("<screensaver name=\"yurapon\" _label=\"ゆらぽん\">"), std::string::npos);
@@ -528,7 +529,7 @@ TEST(XScreenSaverDescription, AgreesWithTheSettingsTable) {
 // how the picture is shared among monitors has none, as XScreenSaver runs
 // one program per monitor itself.
 TEST(XScreenSaverDescription, EverySettingHasItsElementWhereItBelongs) {
-  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  std::ifstream file(YURAPON_SOURCE_DIR "/linux_program/yurapon.xml");
   ASSERT_TRUE(file);
   const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   for (const SettingDescription& row : kSettingTable) {
@@ -591,20 +592,20 @@ std::vector<std::string> ArgumentsOfTheDescription(const std::string& xml) {
 }
 
 TEST(XScreenSaverDescription, EveryArgumentItCanSendIsTaken) {
-  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  std::ifstream file(YURAPON_SOURCE_DIR "/linux_program/yurapon.xml");
   ASSERT_TRUE(file);
   const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const std::vector<std::string> arguments = ArgumentsOfTheDescription(xml);
   EXPECT_GE(arguments.size(), 14u) << "the description's arguments were not found";
   std::vector<std::string> all;
   for (const std::string& argument : arguments) {
-    X11Options options;
+    ProgramOptions options;
     std::string error;
     EXPECT_TRUE(ParseOptions(Words(argument), "0x400001", options, error)) << argument << ": " << error;
     for (const std::string& word : Words(argument)) all.push_back(word);
   }
   // And all of them at once, as one command line.
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   EXPECT_TRUE(ParseOptions(all, "0x400001", options, error)) << error;
 }
@@ -613,10 +614,10 @@ TEST(XScreenSaverDescription, WhatThePageShowsAtItsDefaultsIsWhatRuns) {
   // The page sends nothing for a slider or choice at its default, so under
   // XScreenSaver the settings table's defaults stand in for them: the
   // description's defaults must be those.
-  std::ifstream file(YURAPON_SOURCE_DIR "/x11/yurapon.xml");
+  std::ifstream file(YURAPON_SOURCE_DIR "/linux_program/yurapon.xml");
   ASSERT_TRUE(file);
   const std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   ASSERT_TRUE(ParseOptions(Words("--root"), "0x400001", options, error)) << error;
   EXPECT_TRUE(options.underXScreenSaver);

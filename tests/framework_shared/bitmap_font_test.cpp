@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "animation/bitmap_font.h"
-#include "animation/frame_rate_overlay.h"
+#include "framework_shared/bitmap_font.h"
+#include "framework_shared/frame_rate_overlay.h"
 
 namespace {
 

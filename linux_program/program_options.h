@@ -1,7 +1,7 @@
 #pragma once
-// The command line of the X11 front end, in XScreenSaver's conventions:
-// options start with one dash or two, and take their value as the next
-// argument or after an equals sign.
+// The command line of the Linux program, for X11 and Wayland alike, in
+// XScreenSaver's conventions: options start with one dash or two, and
+// take their value as the next argument or after an equals sign.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,7 +30,7 @@ inline constexpr std::array<SettingOption, kSettingCount> kSettingOptions = Sett
 // Between frames, as the Windows saver's 10 ms timer.
 constexpr int32_t kDefaultDelayMicroseconds = 10000;
 
-struct X11Options {
+struct ProgramOptions {
   bool help = false;
   // --wayland: a saver on every output of the Wayland compositor instead.
   bool wayland = false;
@@ -70,13 +70,17 @@ struct X11Options {
 // Every option but the settings' own, one row each; --help lists them in
 // this order, under their group's heading.
 enum class OptionGroup { Placement, Standard, Testing, Information };
+// Where an option means something: every other one is about X11's windows,
+// visuals or monitors, and a run on Wayland refuses it.
+enum class OptionReach { X11Only, X11AndWayland };
 struct OptionRow {
   const char* name;       // without dashes
   const char* valueName;  // as --help shows the value; nullptr when it takes none
   OptionGroup group;
+  OptionReach reach;
   // Takes the value (empty for an option without one) into the options;
   // false with `problem` completing the sentence "--name …" otherwise.
-  bool (*apply)(const std::string& value, X11Options& options, std::string& problem);
+  bool (*apply)(const std::string& value, ProgramOptions& options, std::string& problem);
   const char* help;  // lines after the first start with a newline
 };
 extern const std::vector<OptionRow> kOptionRows;
@@ -84,14 +88,14 @@ extern const std::vector<OptionRow> kOptionRows;
 // Reads the arguments after the program name, and the value of
 // XSCREENSAVER_WINDOW (nullptr when it is not set).  On a mistake, returns
 // false with `error` saying what was wrong, in a sentence.
-bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, X11Options& options,
+bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, ProgramOptions& options,
                   std::string& error);
 
 // Whether the settings file is read: not under XScreenSaver, unless asked.
-bool SettingsFileCounts(const X11Options& options);
+bool SettingsFileCounts(const ProgramOptions& options);
 
 // The stored settings with this run's overrides applied.
-Settings WithOverrides(const Settings& stored, const X11Options& options);
+Settings WithOverrides(const Settings& stored, const ProgramOptions& options);
 
 // A window id as XScreenSaver writes one: decimal, or hexadecimal after
 // 0x.  Nothing (and no 0) when the text is not one.

@@ -1,4 +1,4 @@
-#include "x11/config_path.h"
+#include "linux_program/config_path.h"
 
 #include <pwd.h>
 #include <unistd.h>

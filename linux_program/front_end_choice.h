@@ -3,7 +3,7 @@
 // a window of its own), or a saver on every output of a Wayland compositor.
 #include <string>
 
-#include "x11/options.h"
+#include "linux_program/program_options.h"
 
 enum class FrontEnd { X11, Wayland };
 
@@ -11,5 +11,5 @@ enum class FrontEnd { X11, Wayland };
 // DISPLAY is not and XScreenSaver did not start it; X11 otherwise.  False,
 // with `error` saying why in a sentence, when an option given means
 // something on X11 only and the run is to take Wayland.
-bool ChooseFrontEnd(const X11Options& options, const char* waylandDisplay, const char* display, FrontEnd& frontEnd,
+bool ChooseFrontEnd(const ProgramOptions& options, const char* waylandDisplay, const char* display, FrontEnd& frontEnd,
                     std::string& error);

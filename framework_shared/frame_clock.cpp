@@ -1,4 +1,4 @@
-#include "x11/frame_clock.h"
+#include "framework_shared/frame_clock.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "x11/options.h"
+#include "linux_program/program_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,12 +55,12 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
 
 namespace {
 
-bool SetFlag(bool X11Options::*flag, X11Options& options) {
+bool SetFlag(bool ProgramOptions::*flag, ProgramOptions& options) {
   options.*flag = true;
   return true;
 }
 
-bool TakeWindowId(const std::string& value, X11Options& options, std::string& problem) {
+bool TakeWindowId(const std::string& value, ProgramOptions& options, std::string& problem) {
   const std::optional<unsigned long> id = ParseWindowId(value);
   if (!id) {
     problem = "needs a window id, in decimal or as 0x and hexadecimal digits, not " + Quoted(value);
@@ -70,7 +70,7 @@ bool TakeWindowId(const std::string& value, X11Options& options, std::string& pr
   return true;
 }
 
-bool TakeSeed(const std::string& value, X11Options& options, std::string& problem) {
+bool TakeSeed(const std::string& value, ProgramOptions& options, std::string& problem) {
   const std::optional<long long> seed = ParseDecimal(value, 0, 0xffffffffll);
   if (!seed) {
     problem = "needs a whole number from 0 to 4294967295, not " + Quoted(value);
@@ -80,7 +80,7 @@ bool TakeSeed(const std::string& value, X11Options& options, std::string& proble
   return true;
 }
 
-bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& problem) {
+bool TakeFrameLimit(const std::string& value, ProgramOptions& options, std::string& problem) {
   const std::optional<long long> frames = ParseDecimal(value, 1, INT32_MAX);
   if (!frames) {
     problem = "needs a whole number of frames from 1 to 2147483647, not " + Quoted(value);
@@ -90,7 +90,7 @@ bool TakeFrameLimit(const std::string& value, X11Options& options, std::string& 
   return true;
 }
 
-bool TakeDelay(const std::string& value, X11Options& options, std::string& problem) {
+bool TakeDelay(const std::string& value, ProgramOptions& options, std::string& problem) {
   const std::optional<long long> delay = ParseDecimal(value, 0, INT32_MAX);
   if (!delay) {
     problem = "needs a whole number of microseconds from 0 to 2147483647, not " + Quoted(value);
@@ -101,7 +101,7 @@ bool TakeDelay(const std::string& value, X11Options& options, std::string& probl
 }
 
 // The names XScreenSaver's hacks take for a visual, or a visual's id.
-bool TakeVisual(const std::string& value, X11Options& options, std::string& problem) {
+bool TakeVisual(const std::string& value, ProgramOptions& options, std::string& problem) {
   static const char* const kNames[] = {"default", "best",        "mono",        "gray",      "grey",
                                        "color",   "colour",      "staticgray",  "staticcolor", "truecolor",
                                        "grayscale", "pseudocolor", "directcolor"};
@@ -117,7 +117,7 @@ bool TakeVisual(const std::string& value, X11Options& options, std::string& prob
   return true;
 }
 
-bool Accept(const std::string&, X11Options&, std::string&) { return true; }
+bool Accept(const std::string&, ProgramOptions&, std::string&) { return true; }
 
 const OptionRow* FindRow(const std::string& name) {
   for (const OptionRow& row : kOptionRows) {
@@ -148,70 +148,70 @@ std::string HelpEntry(const std::string& option, const std::string& help) {
 }  // namespace
 
 const std::vector<OptionRow> kOptionRows = {
-    {"root", nullptr, OptionGroup::Placement,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::root, o); },
+    {"root", nullptr, OptionGroup::Placement, OptionReach::X11Only,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::root, o); },
      "on the root window (or XScreenSaver's window, when\nXSCREENSAVER_WINDOW names one)"},
-    {"window-id", "ID", OptionGroup::Placement, TakeWindowId,
+    {"window-id", "ID", OptionGroup::Placement, OptionReach::X11Only, TakeWindowId,
      "in the window ID (decimal, or 0x and hexadecimal), as\nXScreenSaver's preview gives it; XSCREENSAVER_WINDOW\n"
      "does the same when this is not given"},
-    {"display", "NAME", OptionGroup::Placement,
-     [](const std::string& value, X11Options& o, std::string&) {
+    {"display", "NAME", OptionGroup::Placement, OptionReach::X11Only,
+     [](const std::string& value, ProgramOptions& o, std::string&) {
        o.displayName = value;
        return true;
      },
      "on the X display NAME instead of $DISPLAY"},
-    {"wayland", nullptr, OptionGroup::Placement,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::wayland, o); },
+    {"wayland", nullptr, OptionGroup::Placement, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::wayland, o); },
      "on every output of the Wayland compositor of\n$WAYLAND_DISPLAY, full screen (chosen by itself when\n"
      "WAYLAND_DISPLAY is set and DISPLAY is not); a key, a\nbutton, a touch or moving the pointer ends it"},
-    {"window", nullptr, OptionGroup::Placement,
-     [](const std::string&, X11Options& o, std::string&) {
+    {"window", nullptr, OptionGroup::Placement, OptionReach::X11Only,
+     [](const std::string&, ProgramOptions& o, std::string&) {
        o.root = false;
        return true;
      },
      "in a window of its own (the default; undoes --root)"},
-    {"use-settings-file", nullptr, OptionGroup::Placement,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::useSettingsFile, o); },
+    {"use-settings-file", nullptr, OptionGroup::Placement, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::useSettingsFile, o); },
      "read the settings file even when XSCREENSAVER_WINDOW is\nset: for savers that have no settings page of their\n"
      "own, such as MATE's, whose desktop entry passes it"},
-    {"fps", nullptr, OptionGroup::Standard,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::showFps, o); },
+    {"fps", nullptr, OptionGroup::Standard, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::showFps, o); },
      "show the frames per second and the CPU load in the\nbottom left corner, updated once a second"},
-    {"no-fps", nullptr, OptionGroup::Standard,
-     [](const std::string&, X11Options& o, std::string&) {
+    {"no-fps", nullptr, OptionGroup::Standard, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) {
        o.showFps = false;
        return true;
      },
      "do not (the default)"},
-    {"delay", "N", OptionGroup::Standard, TakeDelay,
+    {"delay", "N", OptionGroup::Standard, OptionReach::X11AndWayland, TakeDelay,
      "N microseconds from one frame to the next (default 10000,\nthe Windows saver's 10 ms)"},
-    {"mono", nullptr, OptionGroup::Standard,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::mono, o); },
+    {"mono", nullptr, OptionGroup::Standard, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::mono, o); },
      "draw in white and black only"},
-    {"visual", "V", OptionGroup::Standard, TakeVisual,
+    {"visual", "V", OptionGroup::Standard, OptionReach::X11Only, TakeVisual,
      "accepted as every hack takes it (default, best, a class\nor an id); the ribbon draws in its window's own\n"
      "visual, which must be TrueColor"},
-    {"install", nullptr, OptionGroup::Standard, Accept,
+    {"install", nullptr, OptionGroup::Standard, OptionReach::X11Only, Accept,
      "accepted; a TrueColor visual needs no colormap of its own"},
-    {"noinstall", nullptr, OptionGroup::Standard, Accept, "accepted; the same"},
-    {"pair", nullptr, OptionGroup::Standard, Accept,
+    {"noinstall", nullptr, OptionGroup::Standard, OptionReach::X11Only, Accept, "accepted; the same"},
+    {"pair", nullptr, OptionGroup::Standard, OptionReach::X11Only, Accept,
      "accepted; it still draws one ribbon in one window, as\nit keeps one ribbon per process"},
-    {"seed", "N", OptionGroup::Testing, TakeSeed, "start the random numbers from N, not from the clock\nand the process id"},
-    {"frames", "N", OptionGroup::Testing, TakeFrameLimit,
+    {"seed", "N", OptionGroup::Testing, OptionReach::X11AndWayland, TakeSeed, "start the random numbers from N, not from the clock\nand the process id"},
+    {"frames", "N", OptionGroup::Testing, OptionReach::X11AndWayland, TakeFrameLimit,
      "stop after N frames of each start and say so on\nstandard output; the last frame stays until the end"},
-    {"version", nullptr, OptionGroup::Information,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::version, o); },
+    {"version", nullptr, OptionGroup::Information, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::version, o); },
      "show the version and exit"},
-    {"help", nullptr, OptionGroup::Information,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::help, o); },
+    {"help", nullptr, OptionGroup::Information, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::help, o); },
      "show this and exit"},
-    {"h", nullptr, OptionGroup::Information,
-     [](const std::string&, X11Options& o, std::string&) { return SetFlag(&X11Options::help, o); }, nullptr},
+    {"h", nullptr, OptionGroup::Information, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::help, o); }, nullptr},
 };
 
-bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, X11Options& options,
+bool ParseOptions(const std::vector<std::string>& arguments, const char* screensaverWindow, ProgramOptions& options,
                   std::string& error) {
-  options = X11Options{};
+  options = ProgramOptions{};
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.size() < 2 || argument[0] != '-') {
@@ -291,9 +291,9 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
   return true;
 }
 
-bool SettingsFileCounts(const X11Options& options) { return !options.underXScreenSaver || options.useSettingsFile; }
+bool SettingsFileCounts(const ProgramOptions& options) { return !options.underXScreenSaver || options.useSettingsFile; }
 
-Settings WithOverrides(const Settings& stored, const X11Options& options) {
+Settings WithOverrides(const Settings& stored, const ProgramOptions& options) {
   Settings used = stored;
   for (size_t k = 0; k < kSettingOptions.size(); ++k) {
     if (options.overrides[k]) used.*kSettingOptions[k].field = *options.overrides[k];

@@ -1,4 +1,4 @@
-#include "animation/line_drawing.h"
+#include "framework_shared/line_drawing.h"
 
 #include <algorithm>
 #include <cstdint>

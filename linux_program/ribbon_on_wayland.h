@@ -7,7 +7,7 @@
 
 #include "hack/saver_hack.h"
 #include "settings/settings.h"
-#include "x11/options.h"
+#include "linux_program/program_options.h"
 
 // The ribbon of the `outputNumber`th output to appear (from 0).  Outputs
 // come and go while it runs, so every ribbon is one of several side by
@@ -17,4 +17,4 @@ std::unique_ptr<SaverHack> MakeOutputRibbon(const Settings& settings, std::optio
                                             uint32_t outputNumber);
 
 // Runs it and returns the exit status (an end signal ends the process).
-int RunRibbonOnWayland(const X11Options& options, const Settings& settings);
+int RunRibbonOnWayland(const ProgramOptions& options, const Settings& settings);

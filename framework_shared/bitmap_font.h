@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "animation/line_drawing.h"
+#include "framework_shared/line_drawing.h"
 
 constexpr int32_t kFontCellWidth = 12;
 constexpr int32_t kFontCellHeight = 20;

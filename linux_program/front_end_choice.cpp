@@ -1,24 +1,19 @@
-#include "wayland/front_end_choice.h"
-
-#include <algorithm>
-#include <iterator>
+#include "linux_program/front_end_choice.h"
 
 namespace {
 
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
-// The options other than the settings that mean the same on Wayland; every
-// other one is about X11's windows, visuals or monitors.
-const char* const kWaylandOptions[] = {"wayland", "fps",    "no-fps", "delay", "mono", "seed",
-                                       "frames",  "version", "help",  "h",     "use-settings-file"};
-
 bool MeansSomethingOnWayland(const std::string& name) {
-  return std::find(std::begin(kWaylandOptions), std::end(kWaylandOptions), name) != std::end(kWaylandOptions);
+  for (const OptionRow& row : kOptionRows) {
+    if (name == row.name) return row.reach == OptionReach::X11AndWayland;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool ChooseFrontEnd(const X11Options& options, const char* waylandDisplay, const char* display, FrontEnd& frontEnd,
+bool ChooseFrontEnd(const ProgramOptions& options, const char* waylandDisplay, const char* display, FrontEnd& frontEnd,
                     std::string& error) {
   const bool byItself = !options.underXScreenSaver && Set(waylandDisplay) && !Set(display);
   frontEnd = options.wayland || byItself ? FrontEnd::Wayland : FrontEnd::X11;

@@ -1,21 +1,21 @@
 // The ribbon as an X11 program that XScreenSaver can run: on the root
-// window, in a window it is given, or in a window of its own.
+// window, in a window it is given, or in a window of its own; or as a
+// saver on every output of a Wayland compositor.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hack/ribbon_hack.h"
+#include "linux_program/config_path.h"
+#include "linux_program/front_end_choice.h"
+#include "linux_program/program_options.h"
+#include "linux_program/ribbon_on_wayland.h"
+#include "linux_program/ribbon_on_x11.h"
 #include "settings/settings_file_posix.h"
-#include "x11/config_path.h"
-#include "x11/options.h"
-#include "x11/saver_layer.h"
-#include "wayland/front_end_choice.h"
-#include "wayland/ribbon_on_wayland.h"
 
 int main(int argc, char** argv) {
-  X11Options options;
+  ProgramOptions options;
   std::string error;
   if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), options,
                     error)) {
@@ -38,22 +38,5 @@ int main(int argc, char** argv) {
   const Settings settings =
       WithOverrides(SettingsFileCounts(options) ? ReadSettingsFile(SettingsFilePath()) : Settings{}, options);
   if (frontEnd == FrontEnd::Wayland) return RunRibbonOnWayland(options, settings);
-
-  SaverLayerOptions layer;
-  layer.program = kProgram;
-  layer.windowClass = "Yurapon";
-  layer.titleUtf8 = kProgramNameUtf8;
-  layer.displayName = options.displayName;
-  layer.root = options.root;
-  layer.windowId = options.windowId;
-  layer.framePeriodNs = static_cast<int64_t>(options.delayMicroseconds) * 1000;
-  layer.showFps = options.showFps;
-  layer.mono = options.mono;
-  layer.frameLimit = options.frameLimit;
-  // XScreenSaver runs one program per monitor itself; only by hand on the
-  // root window does the program share its picture among monitors.
-  layer.monitorMode = options.underXScreenSaver ? 0 : settings.monitorMode;
-  return RunSaverLayer(layer, [&settings, &options](std::size_t index, std::size_t count) {
-    return MakeRibbonHack(settings, options.seed, index, count);
-  });
+  return RunRibbonOnX11(options, settings);
 }

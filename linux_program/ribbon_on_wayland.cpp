@@ -1,4 +1,4 @@
-#include "wayland/ribbon_on_wayland.h"
+#include "linux_program/ribbon_on_wayland.h"
 
 #include <limits>
 
@@ -12,7 +12,7 @@ std::unique_ptr<SaverHack> MakeOutputRibbon(const Settings& settings, std::optio
   return MakeRibbonHack(settings, seed, outputNumber, kSideBySide);
 }
 
-int RunRibbonOnWayland(const X11Options& options, const Settings& settings) {
+int RunRibbonOnWayland(const ProgramOptions& options, const Settings& settings) {
   WaylandLayerOptions layer;
   layer.program = kProgram;
   layer.appId = kProgram;
@@ -21,7 +21,7 @@ int RunRibbonOnWayland(const X11Options& options, const Settings& settings) {
   layer.mono = options.mono;
   layer.showFps = options.showFps;
   layer.frameLimit = options.frameLimit;
-  return RunWaylandLayer(layer, [&settings, &options](uint32_t output) {
-    return MakeOutputRibbon(settings, options.seed, output);
+  return RunWaylandLayer(layer, [&settings, &options](const OutputReport& output) {
+    return MakeOutputRibbon(settings, options.seed, output.number);
   });
 }

@@ -1,4 +1,4 @@
-#include "animation/bitmap_font.h"
+#include "framework_shared/bitmap_font.h"
 
 #include <algorithm>
 

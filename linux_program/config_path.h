@@ -1,5 +1,5 @@
 #pragma once
-// Where the X11 front end finds the settings file: the same file as on
+// Where the Linux program finds the settings file: the same file as on
 // Windows, in the user's configuration folder.
 #include <string>
 

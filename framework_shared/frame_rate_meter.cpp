@@ -1,4 +1,4 @@
-#include "x11/frame_rate_meter.h"
+#include "framework_shared/frame_rate_meter.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "animation/line_drawing.h"
+#include "framework_shared/line_drawing.h"
 
 namespace {
 
