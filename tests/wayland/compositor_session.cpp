@@ -202,17 +202,22 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
                                            "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs.size())});
   } else if (kind == Kind::SwayInSway) {
     // The outer sway: one headless output wide enough for the inner
-    // outputs' windows side by side, without borders.
+    // outputs' windows side by side.  They float, so that one window going
+    // leaves the others' sizes, and so their outputs' modes, as they were.
     const std::string outerRuntime = folder_.path + "/outer-run";
-    if (!MakeRuntimeFolder(outerRuntime, error)) return false;
+    if (!MakeRuntimeFolder(outerRuntime, error)) {
+      close(logFd);
+      return false;
+    }
     int width = 0, height = 0;
     for (const OutputMode& mode : outputs) {
       width += mode.width;
       height = std::max(height, mode.height);
     }
     const std::string outerConfig = folder_.path + "/outer-sway.config";
-    WriteSwayConfig(outerConfig, "default_border none\noutput HEADLESS-1 mode " + std::to_string(width) + "x" +
-                                     std::to_string(height) + "\n");
+    WriteSwayConfig(outerConfig, "default_floating_border none\nfor_window [app_id=\"wlroots\"] floating enable\n"
+                                 "output HEADLESS-1 mode " + std::to_string(width) + "x" + std::to_string(height) +
+                                     "\n");
     const int outerLog = open((folder_.path + "/outer-compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> outerArgv = asNobody;
     outerArgv.insert(outerArgv.end(), {"sway", "--config", outerConfig});
@@ -235,7 +240,11 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
       return false;
     }
     const std::string config = folder_.path + "/sway.config";
-    WriteSwayConfig(config, "");
+    std::ostringstream text;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      text << "output WL-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << "\n";
+    }
+    WriteSwayConfig(config, text.str());
     argv.insert(argv.end(), {"sway", "--config", config});
     environment.insert(environment.end(),
                        {"WAYLAND_DISPLAY=" + outerRuntime + "/" + outerDisplay, "WLR_BACKENDS=wayland",

@@ -8,7 +8,8 @@
 // (sway says success, and its log says the output refused), so a test that
 // needs an output to go runs sway inside another, headless, sway: each of
 // the inner sway's outputs is a window of the outer one, and closing that
-// window unplugs the output.
+// window unplugs the output.  Its outputs' names are WL-1, WL-2, …; one
+// added later gets the next number.
 #include <sys/types.h>
 
 #include <string>

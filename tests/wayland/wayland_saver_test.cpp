@@ -326,7 +326,10 @@ TEST(WaylandSaverOnNestedSway, AnOutputTakenAwayLosesItsRibbonAndTheOthersGoOn) 
   ASSERT_TRUE(session.UnplugOutput("WL-2"));
   ASSERT_TRUE(WaitUntil([&] { return session.OutputNames() == std::vector<std::string>{"WL-1"}; }, kDeadline))
       << "the compositor kept the second output; it lists:" << ::testing::PrintToString(session.OutputNames());
+  // The first output stays as it was: what follows is about the saver.
   const Image before = session.Screenshot("WL-1");
+  ASSERT_EQ(before.width, 640);
+  ASSERT_EQ(before.height, 480);
   EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(session.Screenshot("WL-1"), before) > 0; }, kDeadline))
       << "waited for frames on the first output after the second went";
   EXPECT_TRUE(Running(saver)) << "the saver ended when an output went";
