@@ -1,7 +1,6 @@
 #include "animation/colours.h"
 
 #include "animation/random.h"
-#include "animation/ribbon.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ int32_t ComponentValue(const Segment& segment, int32_t which) {
   return which == 0 ? segment.red : (which == 1 ? segment.green : segment.blue);
 }
 
-void Fade(AnimationState& state) {
+void Fade(const TrailColours& state) {
   const int32_t n = state.lineCount;
   const Segment& head = state.trail[n];
   for (int32_t k = 0; k < n; ++k) {
@@ -32,6 +31,10 @@ void Blacken(Segment& segment) { segment.red = segment.green = segment.blue = 0;
 
 int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+int32_t RibbonRandom(const TrailColours& state) {
+  return state.ownRandom != nullptr ? RandomNext(*state.ownRandom) : RandomNext();
+}
+
 }  // namespace
 
 int32_t RandomSign(int32_t value) {
@@ -39,12 +42,12 @@ int32_t RandomSign(int32_t value) {
   return value <= r ? 1 : -1;
 }
 
-int32_t RandomSign(AnimationState& state, int32_t value) {
+int32_t RandomSign(const TrailColours& state, int32_t value) {
   const int32_t r = RibbonRandom(state) % 256;
   return value <= r ? 1 : -1;
 }
 
-void ColourStep(AnimationState& state, int32_t from, int32_t to) {
+void ColourStep(const TrailColours& state, int32_t from, int32_t to) {
   const int32_t which = RibbonRandom(state) % 3;
   const Segment source = state.trail[from];
   Segment& target = state.trail[to];
@@ -55,7 +58,7 @@ void ColourStep(AnimationState& state, int32_t from, int32_t to) {
   Component(target, which) = stepped + RandomSign(state, stepped) * state.changeAmount;
 }
 
-void InitTrailColours(AnimationState& state) {
+void InitTrailColours(const TrailColours& state) {
   const int32_t n = state.lineCount;
   Segment& head = state.trail[n];
   head.red = 128 + RibbonRandom(state) % 128;
@@ -71,7 +74,7 @@ void InitTrailColours(AnimationState& state) {
   Blacken(state.trail[0]);
 }
 
-void DriftColours(AnimationState& state) {
+void DriftColours(const TrailColours& state) {
   const int32_t n = state.lineCount;
   if (state.tailColourMode == kFadeMode) {
     ColourStep(state, n, n);
@@ -88,9 +91,4 @@ void DriftColours(AnimationState& state) {
 ClampedColour ClampColour(int32_t red, int32_t green, int32_t blue) {
   return {static_cast<uint8_t>(Clamp255(red)), static_cast<uint8_t>(Clamp255(green)),
           static_cast<uint8_t>(Clamp255(blue))};
-}
-
-uint32_t ToColorRef(int32_t red, int32_t green, int32_t blue) {
-  const ClampedColour c = ClampColour(red, green, blue);
-  return static_cast<uint32_t>(c.red) | (static_cast<uint32_t>(c.green) << 8) | (static_cast<uint32_t>(c.blue) << 16);
 }

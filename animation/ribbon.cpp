@@ -9,6 +9,11 @@ namespace {
 
 int32_t DrawMultiplier(AnimationState& state) { return RibbonRandom(state) % kMultiplierCount + 1; }
 
+TrailColours ColoursOf(AnimationState& state) {
+  return {state.trail, state.lineCount, state.tailColourMode, state.changeAmount,
+          state.ownSequence ? &state.ownRandom : nullptr};
+}
+
 // The table index for a sample; the operands are never negative, so the
 // remainder is the signed one either way.
 int32_t Wrap(int64_t sample, int32_t fineness) { return static_cast<int32_t>(sample % fineness); }
@@ -42,7 +47,7 @@ void BuildRibbon(AnimationState& state, int32_t clientWidth, int32_t clientHeigh
   }
 
   state.trail.assign(state.lineCount + 1, Segment{0, 0, 0, 0, 0, 0, 0});
-  InitTrailColours(state);
+  InitTrailColours(ColoursOf(state));
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ void AdvanceRibbon(AnimationState& state) {
   head.x2 = Scale(state.sineTable[Wrap(b * state.multiplierBX, period)], state.centreX);
   head.y2 = Scale(state.cosineTable[Wrap(b * state.multiplierBY, period)], state.centreY);
 
-  if (state.headColourDrift == 1) DriftColours(state);
+  if (state.headColourDrift == 1) DriftColours(ColoursOf(state));
 
   state.frameCounter = t + 1 > period ? 0 : t + 1;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animation/random.h"
+#include "animation/segment.h"
 #include "settings/settings.h"
 
 // Fixed-point scale of the sine and cosine tables.
@@ -11,14 +12,6 @@ constexpr int32_t kFixedOne = 1024;
 // entries by one.
 constexpr double kTwoPi = 6.28318530717959;
 constexpr int32_t kMultiplierCount = 5;
-
-// One trail position: end points A (x1, y1) and B (x2, y2), then its colour.
-// The four coordinates come first and in this order so that they can be
-// handed to a polyline call as two points.
-struct Segment {
-  int32_t x1, y1, x2, y2;
-  int32_t red, green, blue;
-};
 
 struct AnimationState {
   int32_t centreX = 0;

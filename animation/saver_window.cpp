@@ -3,6 +3,7 @@
 #include <ctime>
 #include <vector>
 
+#include "animation/colour_ref.h"
 #include "animation/colours.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"

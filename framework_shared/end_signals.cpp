@@ -53,10 +53,10 @@ void OnEndSignal(int signal) {
 // The clean-up did not finish in time: the display server does not answer.
 void OnCleanUpTimeout(int) { EndNow(endSignal); }
 
-// Adds the failure of what `what` says, whose errno was `error`.
-void Add(std::string& problem, int error, const std::string& what, const char* consequence) {
+// Adds that `what` could not be done: `call` failed with `error`.
+void Add(std::string& problem, const std::string& what, const char* call, int error, const char* consequence) {
   if (!problem.empty()) problem += "; ";
-  problem += "cannot " + what + " (" + std::strerror(error) + "): " + consequence;
+  problem += "cannot " + what + " (" + call + ": " + std::strerror(error) + "): " + consequence;
 }
 
 const char* NameOf(int signal) {
@@ -80,7 +80,8 @@ bool CatchEndSignals(std::string& problem) {
     wakeWrite = wake[1];
   } else {
     const int error = errno;
-    Add(problem, error, "make the pipe that wakes the saver on an end signal", "one may wait for the next frame");
+    Add(problem, "make the pipe that wakes the saver on an end signal", "pipe2", error,
+        "one may wait for the next frame");
   }
   sigevent event = {};
   event.sigev_notify = SIGEV_SIGNAL;
@@ -90,11 +91,11 @@ bool CatchEndSignals(std::string& problem) {
   sigemptyset(&timeout.sa_mask);
   if (sigaction(SIGALRM, &timeout, nullptr) != 0) {
     const int error = errno;
-    Add(problem, error, "catch SIGALRM for the clean-up timer",
+    Add(problem, "catch SIGALRM for the clean-up timer", "sigaction", error,
         "a display server that does not answer can hold up the end after an end signal");
   } else if (timer_create(CLOCK_MONOTONIC, &event, &cleanUpTimer) != 0) {
     const int error = errno;
-    Add(problem, error, "make the clean-up timer (timer_create)",
+    Add(problem, "make the clean-up timer", "timer_create", error,
         "a display server that does not answer can hold up the end after an end signal");
   } else {
     haveTimer = true;
@@ -107,7 +108,8 @@ bool CatchEndSignals(std::string& problem) {
   for (const int signal : kEndSignals) {
     if (sigaction(signal, &action, nullptr) != 0) {
       const int error = errno;
-      Add(problem, error, std::string("catch ") + NameOf(signal), "that signal ends the saver without its clean-up");
+      Add(problem, std::string("catch ") + NameOf(signal), "sigaction", error,
+          "that signal ends the saver without its clean-up");
     }
   }
   return problem.empty();

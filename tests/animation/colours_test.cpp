@@ -10,18 +10,6 @@ bool IsBlack(const Segment& s) { return s.red == 0 && s.green == 0 && s.blue == 
 
 }  // namespace
 
-TEST(ColourRef, ClampsEachComponentAndPacksRedLow) {
-  struct Row { int32_t r, g, b; uint32_t expected; };
-  const Row rows[] = {
-      {0, 0, 0, 0x000000},       {255, 0, 0, 0x0000FF},       {0, 255, 0, 0x00FF00},
-      {0, 0, 255, 0xFF0000},     {258, -7, 128, 0x8000FF},    {-1, 256, 1000, 0xFFFF00},
-      {0x12, 0x34, 0x56, 0x563412},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(ToColorRef(row.r, row.g, row.b), row.expected) << row.r << "," << row.g << "," << row.b;
-  }
-}
-
 TEST(ClampedColour, EachComponentIsBroughtIntoRangeOnItsOwn) {
   struct Row { int32_t r, g, b; int red, green, blue; };
   const Row rows[] = {
@@ -202,10 +190,8 @@ TEST(ColourDrift, RandomWalkTakesEachStepsDirectionFromTheHead) {
       {0, 255, +31, -22},   {-5, 300, +31, -22}, {300, -4, -31, +22},
   };
   for (const Row& row : rows) {
-    AnimationState state;
-    state.lineCount = 3;
-    state.tailColourMode = 1;
-    state.changeAmount = 64;
+    std::vector<Segment> trail;
+    const TrailColours state{trail, 3, 1, 64, nullptr};  // the random walk, from the process-wide sequence
     const int32_t olderBlue = row.headBlue <= 35 ? 250 : 0;
     const int32_t olderGreen = row.headGreen <= 225 ? 250 : 0;
     state.trail = {{0, 0, 0, 0, 0, 0, 0},

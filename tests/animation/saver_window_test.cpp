@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "animation/colour_ref.h"
 #include "animation/colours.h"
 #include "animation/saver_window.h"
 #include "scrnsave/scrnsave.h"

@@ -23,6 +23,9 @@
 
 namespace {
 
+// A colour in one word, as a front end hands it to its drawing calls.
+uint32_t Packed(ClampedColour c) { return c.red | (c.green << 8) | (c.blue << 16); }
+
 constexpr int32_t kLineCount = 999;
 constexpr int32_t kWidth = 1920 + 3840;
 constexpr int32_t kHeight = 2160;
@@ -49,7 +52,7 @@ void Place(const std::vector<PlacedRibbon>& ribbons, std::vector<PlacedSegment>&
   for (const PlacedRibbon& ribbon : ribbons) {
     const int32_t x = ribbon.area.left, y = ribbon.area.top;
     for (const Segment& s : ribbon.state.trail) {
-      placed.push_back({x + s.x1, y + s.y1, x + s.x2, y + s.y2, ToColorRef(s.red, s.green, s.blue)});
+      placed.push_back({x + s.x1, y + s.y1, x + s.x2, y + s.y2, Packed(ClampColour(s.red, s.green, s.blue))});
     }
   }
 }

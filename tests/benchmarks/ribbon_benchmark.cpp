@@ -11,6 +11,9 @@
 
 namespace {
 
+// A colour in one word, as a front end hands it to its drawing calls.
+uint32_t Packed(ClampedColour c) { return c.red | (c.green << 8) | (c.blue << 16); }
+
 constexpr int32_t kLineCount = 999;
 constexpr int32_t kFineness = 4999;
 constexpr int32_t kScreenWidth = 1920;
@@ -52,7 +55,7 @@ void BM_TrailPenColours(benchmark::State& bench) {
   for (auto _ : bench) {
     for (size_t k = 0; k < colours.size(); ++k) {
       const Segment& segment = state.trail[k];
-      colours[k] = ToColorRef(segment.red, segment.green, segment.blue);
+      colours[k] = Packed(ClampColour(segment.red, segment.green, segment.blue));
     }
     benchmark::DoNotOptimize(colours.data());
     benchmark::ClobberMemory();

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "animation/colour_ref.h"
 #include "animation/colours.h"
 #include "animation/saver_window.h"
 #include "scrnsave/scrnsave.h"

@@ -8,20 +8,9 @@
 
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "support/utf16_bytes.h"
 
 namespace {
-
-// UTF-16 bytes from a char16_t literal, so that the expected bytes come
-// from the compiler rather than from the converter under test.
-std::string Utf16Bytes(const std::u16string& text, bool bigEndian) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xff);
-    bytes += bigEndian ? high : low;
-    bytes += bigEndian ? low : high;
-  }
-  return bytes;
-}
 
 // The lines the writer adds after the first five keys for the settings that
 // follow them in the table, in UTF-8: each key as the table spells it.

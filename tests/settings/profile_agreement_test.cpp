@@ -13,6 +13,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "support/files.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ std::wstring AnsiText(const std::string& bytes) {
   std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
   if (length > 1) MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, &wide[0], length);
   return wide;
-}
-
-// UTF-16 bytes from a char16_t literal, as an editor saves "Unicode".
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xff);
-    bytes += bigEndian ? high : low;
-    bytes += bigEndian ? low : high;
-  }
-  return bytes;
 }
 
 const char16_t kFiveKeysUtf16[] = u"\uFEFF[ゆらぽん]\r\n線の数=5\r\n細かさ=6\r\n先頭色=0\r\n最後尾色=0\r\n変化量=7\r\n";
@@ -80,10 +70,10 @@ const Row kRows[] = {
     {"an ideographic space before a key", "[ゆらぽん]\r\n　線の数=7\r\n", kRead932 | kRead1252 | kWrite932 | kWrite1252,
      "the same blank: the reader finds the key, Wine's profile functions see another"},
     {"an ideographic space after a value", "[ゆらぽん]\r\n線の数=7　\r\n", kAgree, ""},
-    {"UTF-16 little endian with a mark", "", kAgree, "", Utf16(kFiveKeysUtf16, false)},
-    {"UTF-16 big endian with a mark", "", kAgree, "", Utf16(kFiveKeysUtf16, true)},
+    {"UTF-16 little endian with a mark", "", kAgree, "", Utf16Bytes(kFiveKeysUtf16, false)},
+    {"UTF-16 big endian with a mark", "", kAgree, "", Utf16Bytes(kFiveKeysUtf16, true)},
     {"UTF-16 with another section and a key missing", "", kAgree, "",
-     Utf16(u"\uFEFF[他]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n", false)},
+     Utf16Bytes(u"\uFEFF[他]\r\nx=1\r\n[ゆらぽん]\r\n線の数=5\r\n", false)},
     {"UTF-8 with a mark", "", kAgree, "", std::string("\xef\xbb\xbf") + kFiveKeysUtf8},
     {"UTF-8 without a mark", "", kRead932 | kRead1252 | kWrite932 | kWrite1252,
      "the profile functions take a file without a mark for ANSI text; we read the UTF-8 an editor saved, and write "

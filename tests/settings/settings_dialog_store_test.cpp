@@ -44,22 +44,6 @@ void CloseMessage(HWND box) {
 // Posted: the click opens a message box and returns only when it closes.
 void PostOk(HWND dialog) { PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }
 
-// What a store left beside the file: names that start like the file's.
-std::vector<std::wstring> LeftBeside() {
-  std::vector<std::wstring> names;
-  const std::wstring file = SettingsWritePath();
-  const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((DirectoryOf(file) + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring entry = found.cFileName;
-    if (entry != name && entry.compare(0, name.size(), name) == 0) names.push_back(entry);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return names;
-}
-
 class SettingsDialogStore : public SettingsDialog {
  protected:
   void SetUp() override {

@@ -23,23 +23,6 @@ namespace {
 const std::string kOld = "; kept\r\n[\x82\xe4\x82\xe7\x82\xdb\x82\xf1]\r\n\x90\xfc\x82\xcc\x90\x94=321\r\n";
 const Settings kNew{77, 2345, 0, 0, 17};
 
-// Every name in the settings folder that starts like the file's name and
-// is not the file itself: what a write leaves beside it.
-std::vector<std::wstring> LeftBeside() {
-  std::vector<std::wstring> names;
-  const std::wstring file = SettingsWritePath();
-  const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((DirectoryOf(file) + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring entry = found.cFileName;
-    if (entry != name && entry.compare(0, name.size(), name) == 0) names.push_back(entry);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return names;
-}
-
 std::string Names(const std::vector<std::wstring>& names) {
   std::string text;
   for (const std::wstring& name : names) text += " " + Utf8(name);

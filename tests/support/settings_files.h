@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "scrnsave/scrnsave.h"
 #include "settings/settings.h"
@@ -28,6 +29,23 @@ inline std::string LaterSettingsLines(const Settings& values) {
     lines += std::string(row.keyCp932) + "=" + std::to_string(values.*row.field) + "\r\n";
   }
   return lines;
+}
+
+// Every name in the settings folder that starts like the file's name and
+// is not the file itself: what a store leaves beside it.
+inline std::vector<std::wstring> LeftBeside() {
+  std::vector<std::wstring> names;
+  const std::wstring file = SettingsWritePath();
+  const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((DirectoryOf(file) + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring entry = found.cFileName;
+    if (entry != name && entry.compare(0, name.size(), name) == 0) names.push_back(entry);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
 }
 
 // A test that starts and ends with no settings file anywhere, on this

@@ -1,4 +1,4 @@
-// Any argument list, and any XSCREENSAVER_WINDOW, for the X11 program.  The
+// Any argument list, and any XSCREENSAVER_WINDOW, for the Linux program.  The
 // bytes are split at each zero byte: the first piece is the environment
 // value (absent when it is a single 0x01), the rest are the arguments.
 #include <cstddef>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "settings/settings.h"
 #include "linux_program/program_options.h"
+#include "settings/settings.h"
 
 namespace {
 

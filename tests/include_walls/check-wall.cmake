@@ -1,0 +1,47 @@
+# cmake -DCOMPILER=… -DINCLUDES=a|b|… -DSCRATCH=dir -DALLOWED=h1|h2 -DFORBIDDEN=h3|h4 -P check-wall.cmake
+#
+# Compiles one line, #include "<header>", with a library's include path:
+# every ALLOWED header must compile (so the path is the library's and
+# works), every FORBIDDEN one must not be found.
+foreach(var COMPILER INCLUDES SCRATCH ALLOWED FORBIDDEN)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check-wall.cmake: ${var} is not given")
+  endif()
+  string(REPLACE "|" ";" ${var} "${${var}}")
+endforeach()
+set(flags)
+foreach(dir IN LISTS INCLUDES)
+  list(APPEND flags "-I${dir}")
+endforeach()
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+
+function(compile header result output)
+  string(MAKE_C_IDENTIFIER "${header}" name)
+  set(source ${SCRATCH}/${name}.cpp)
+  file(WRITE ${source} "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} -std=c++17 -fsyntax-only ${flags} ${source}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+  set(${result} ${status} PARENT_SCOPE)
+  set(${output} "${errors}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+foreach(header IN LISTS ALLOWED)
+  compile(${header} status errors)
+  if(NOT status EQUAL 0)
+    string(APPEND failures "\"${header}\" should compile with this include path, but:\n${errors}\n")
+  endif()
+endforeach()
+foreach(header IN LISTS FORBIDDEN)
+  compile(${header} status errors)
+  if(status EQUAL 0)
+    string(APPEND failures "\"${header}\" compiles with this include path: the wall is open\n")
+  elseif(NOT errors MATCHES "No such file or directory")
+    string(APPEND failures "\"${header}\" failed for another reason than not being found:\n${errors}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "allowed: ${ALLOWED}; refused: ${FORBIDDEN}")
