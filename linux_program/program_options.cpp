@@ -151,6 +151,11 @@ const std::vector<OptionRow> kOptionRows = {
     {"root", nullptr, OptionGroup::Placement, OptionReach::X11Only,
      [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::root, o); },
      "on the root window (or XScreenSaver's window, when\nXSCREENSAVER_WINDOW names one)"},
+    {"saver", nullptr, OptionGroup::Placement, OptionReach::X11AndWayland,
+     [](const std::string&, ProgramOptions& o, std::string&) { return SetFlag(&ProgramOptions::saver, o); },
+     "as the screen saver, where nothing else runs one: full\nscreen over every monitor and every window, the pointer\n"
+     "hidden; a key, a button, moving the pointer more than 4\npixels or losing the keyboard ends it (on Wayland, as\n"
+     "--wayland does)"},
     {"window-id", "ID", OptionGroup::Placement, OptionReach::X11Only, TakeWindowId,
      "in the window ID (decimal, or 0x and hexadecimal), as\nXScreenSaver's preview gives it; XSCREENSAVER_WINDOW\n"
      "does the same when this is not given"},
@@ -279,6 +284,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, const char* screens
     }
   }
 
+  if (options.saver && (options.root || options.windowId != 0)) {
+    error = std::string("--saver draws in a window of its own, so it takes no ") +
+            (options.root ? "--root" : "--window-id");
+    return false;
+  }
   options.underXScreenSaver = screensaverWindow != nullptr && *screensaverWindow != '\0';
   if (options.windowId == 0 && options.underXScreenSaver) {
     const std::optional<unsigned long> id = ParseWindowId(screensaverWindow);
@@ -332,7 +342,7 @@ std::string UsageText() {
       "                      --drift 1: colours drift while it runs; --tail 0: the\n"
       "                      trail fades from black, 1: random colour walk\n"
       "                      Numbers beyond a range are taken as its nearest end.\n"
-      "  --monitors M        複数画面 with --root on a display of several monitors:\n"
+      "  --monitors M        複数画面 with --root or --saver on several monitors:\n"
       "                      span (one ribbon over all, the default), each (one\n"
       "                      ribbon per monitor), primary (the main monitor only,\n"
       "                      the others black); elsewhere, and under XScreenSaver,\n"

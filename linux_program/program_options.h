@@ -39,6 +39,9 @@ struct ProgramOptions {
   std::vector<std::string> given;
   std::string displayName;  // empty: $DISPLAY
   bool root = false;
+  // --saver: full screen over everything, ended by input, as the Windows
+  // saver; on Wayland the program is that saver anyway.
+  bool saver = false;
   // The window to draw in: --window-id, else $XSCREENSAVER_WINDOW; 0 when
   // neither names one.
   unsigned long windowId = 0;

@@ -31,12 +31,14 @@ int RunRibbonOnX11(const ProgramOptions& options, const Settings& settings) {
   layer.displayName = options.displayName;
   layer.root = options.root;
   layer.windowId = options.windowId;
+  layer.fullScreen = options.saver;
   layer.framePeriodNs = static_cast<int64_t>(options.delayMicroseconds) * 1000;
   layer.showFps = options.showFps;
   layer.mono = options.mono;
   layer.frameLimit = options.frameLimit;
-  // XScreenSaver runs one program per monitor itself; only by hand on the
-  // root window does the program share its picture among monitors.
+  // XScreenSaver runs one program per monitor itself; only by hand, on the
+  // root window or full screen, does the program share its picture among
+  // monitors.
   const int32_t monitorMode = options.underXScreenSaver ? kOneRibbonOverAllMonitors : settings.monitorMode;
   HackPlacement hacks;
   hacks.parts = [monitorMode](const SurfaceMonitors& surface) { return RibbonParts(monitorMode, surface); };

@@ -17,9 +17,13 @@
 #include "framework_shared/end_signals.h"
 #include "wayland/pointer_travel.h"
 #include "wayland/shm_buffer.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "framework_shared/frame_clock.h"
 #include "framework_shared/frame_rate_meter.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -32,6 +36,8 @@ constexpr uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SUR
 // A toplevel's size when neither the compositor nor the output's mode gives one.
 constexpr int32_t kFallbackWidth = 640;
 constexpr int32_t kFallbackHeight = 480;
+// wp_fractional_scale_v1 gives scales in 120ths.
+constexpr int32_t kScaleDenominator = 120;
 
 struct Output {
   uint32_t globalName = 0;
@@ -40,6 +46,8 @@ struct Output {
   wl_output* output = nullptr;
   std::string name;
   int32_t x = 0, y = 0;  // in the compositor's global space
+  zxdg_output_v1* xdgOutput = nullptr;
+  bool placed = false;  // where it lies in the compositor's logical space is known
   int32_t scale = 1;
   int32_t modeWidth = 0, modeHeight = 0;
 
@@ -48,6 +56,15 @@ struct Output {
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
   int32_t pendingWidth = 0, pendingHeight = 0;  // from the toplevel's configure
+  bool pendingActivated = false;
+  bool activated = false;  // the toplevel has the compositor's activation
+  wp_viewport* viewport = nullptr;
+  wp_fractional_scale_v1* fractionalScale = nullptr;
+  int32_t preferredScale = 0;  // in 120ths, once the compositor has said
+
+  // The surface's size in the compositor's logical pixels; 0 until the
+  // first configure.
+  int32_t surfaceWidth = 0, surfaceHeight = 0;
 
   // The buffer size the hack draws for; 0 until the first configure.
   int32_t width = 0, height = 0;
@@ -73,7 +90,10 @@ struct Seat {
   wl_pointer* pointer = nullptr;
   wl_keyboard* keyboard = nullptr;
   wl_touch* touch = nullptr;
+  zwp_relative_pointer_v1* relativePointer = nullptr;
   Output* pointerOutput = nullptr;  // the output of our surface under the pointer
+  wl_surface* keyboardFocus = nullptr;  // ours, while it has the keyboard
+  bool hadKeyboard = false;             // one of ours has had it
 };
 
 enum class Ending { Running, Quit, Failed };
@@ -88,6 +108,12 @@ struct Client {
   wl_shm* shm = nullptr;
   zwlr_layer_shell_v1* layerShell = nullptr;
   xdg_wm_base* wmBase = nullptr;
+  zwp_relative_pointer_manager_v1* relativePointers = nullptr;
+  zxdg_output_manager_v1* xdgOutputs = nullptr;
+  wp_viewporter* viewporter = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScales = nullptr;
+  bool hadActivation = false;  // one of its toplevels has been activated
+  wl_callback* focusCheck = nullptr;
   std::vector<Seat*> seats;
   std::vector<Output*> outputs;
   uint32_t outputsSeen = 0;
@@ -166,6 +192,8 @@ void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
   wl_surface_attach(output.surface, buffer->buffer, 0, 0);
   if (client.compositorVersion >= 4) {
     wl_surface_damage_buffer(output.surface, damage.left, damage.top, damage.Width(), damage.Height());
+  } else if (output.viewport != nullptr) {
+    wl_surface_damage(output.surface, 0, 0, output.surfaceWidth, output.surfaceHeight);
   } else {
     // Surface coordinates: the buffer's divided by its scale, rounded outwards.
     const int32_t s = output.bufferScale;
@@ -195,13 +223,55 @@ void DrawFrame(Output& output, int64_t now) {
   ++output.frames;
 }
 
+// How many of the output's own pixels the surface's logical size covers,
+// and the integer buffer scale that gives them without a viewport.
+struct DevicePixels {
+  int32_t width, height;
+  int32_t bufferScale;  // 1 when a viewport maps the buffer onto the surface
+  bool viewport;
+};
+
+// A compositor that scales by a fraction shows a buffer of the integer
+// scale above it shrunk, and one of scale 1 stretched: either breaks a
+// line of one pixel.  With a viewport the buffer has the output's own
+// pixels and is shown one to one: at the scale the compositor prefers for
+// the surface where it says one, else (the surface covering the output)
+// at the output's mode.
+DevicePixels DevicePixelsOf(const Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
+  const int32_t scale = std::max(output.scale, 1);
+  if (client.viewporter != nullptr && output.preferredScale > 0) {
+    // Rounded half away from zero, as the fractional scale protocol says.
+    const auto scaled = [&](int32_t size) {
+      return static_cast<int32_t>((static_cast<int64_t>(size) * output.preferredScale + kScaleDenominator / 2) /
+                                  kScaleDenominator);
+    };
+    if (output.preferredScale % kScaleDenominator == 0) {
+      const int32_t whole = output.preferredScale / kScaleDenominator;
+      return {surfaceWidth * whole, surfaceHeight * whole, whole, false};
+    }
+    return {std::max(scaled(surfaceWidth), 1), std::max(scaled(surfaceHeight), 1), 1, true};
+  }
+  const bool fractional = output.modeWidth > 0 && output.modeHeight > 0 &&
+                          (output.modeWidth != surfaceWidth * scale || output.modeHeight != surfaceHeight * scale);
+  // The mode is the surface's own pixels only when the surface covers the
+  // output in the same proportions (no rotation, no smaller window).
+  const bool covers = fractional && output.modeWidth > surfaceWidth && output.modeHeight > surfaceHeight &&
+                      output.modeWidth < surfaceWidth * scale && output.modeHeight < surfaceHeight * scale;
+  if (client.viewporter != nullptr && covers) return {output.modeWidth, output.modeHeight, 1, true};
+  return {surfaceWidth * scale, surfaceHeight * scale, scale, false};
+}
+
 // A configure of the surface's size in surface coordinates: a new start on
 // black at the first, and at each new size.
 void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
-  const int32_t scale = std::max(output.scale, 1);
-  const int32_t width = surfaceWidth * scale;
-  const int32_t height = surfaceHeight * scale;
-  if (output.started && width == output.width && height == output.height) {
+  output.surfaceWidth = surfaceWidth;
+  output.surfaceHeight = surfaceHeight;
+  const DevicePixels pixels = DevicePixelsOf(output, surfaceWidth, surfaceHeight);
+  const int32_t width = pixels.width;
+  const int32_t height = pixels.height;
+  if (output.started && width == output.width && height == output.height &&
+      (output.viewport != nullptr) == pixels.viewport) {
+    if (output.viewport != nullptr) wp_viewport_set_destination(output.viewport, surfaceWidth, surfaceHeight);
     wl_surface_commit(output.surface);
     return;
   }
@@ -212,7 +282,7 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   }
   output.width = width;
   output.height = height;
-  output.bufferScale = scale;
+  output.bufferScale = pixels.bufferScale;
   ShmBuffer* first = AddBuffer(output);
   if (first == nullptr) return;
   output.pictures.Start(first->state);
@@ -228,7 +298,14 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   output.frames = 0;
   output.stopReported = false;
   StartFrameRateMeter(output.meter, MonotonicNow(), ProcessCpuNow());
-  wl_surface_set_buffer_scale(output.surface, scale);
+  if (pixels.viewport) {
+    if (output.viewport == nullptr) output.viewport = wp_viewporter_get_viewport(client.viewporter, output.surface);
+    wp_viewport_set_destination(output.viewport, surfaceWidth, surfaceHeight);
+  } else if (output.viewport != nullptr) {
+    wp_viewport_destroy(output.viewport);
+    output.viewport = nullptr;
+  }
+  wl_surface_set_buffer_scale(output.surface, pixels.bufferScale);
   Present(output, first, DamageBox{0, 0, width, height});
   output.nextFrame = MonotonicNow() + client.options->framePeriodNs;
 }
@@ -239,13 +316,20 @@ void DestroySurface(Output& output) {
   DropBuffers(output);
   if (output.frameCallback != nullptr) wl_callback_destroy(output.frameCallback);
   output.frameCallback = nullptr;
+  if (output.viewport != nullptr) wp_viewport_destroy(output.viewport);
+  if (output.fractionalScale != nullptr) wp_fractional_scale_v1_destroy(output.fractionalScale);
+  output.viewport = nullptr;
+  output.fractionalScale = nullptr;
+  output.preferredScale = 0;
   if (output.layerSurface != nullptr) zwlr_layer_surface_v1_destroy(output.layerSurface);
   if (output.toplevel != nullptr) xdg_toplevel_destroy(output.toplevel);
   if (output.xdgSurface != nullptr) xdg_surface_destroy(output.xdgSurface);
   if (output.surface != nullptr) wl_surface_destroy(output.surface);
   for (Seat* seat : client.seats) {
     if (seat->pointerOutput == &output) seat->pointerOutput = nullptr;
+    if (seat->keyboardFocus == output.surface) seat->keyboardFocus = nullptr;
   }
+  output.activated = output.pendingActivated = false;
   output.layerSurface = nullptr;
   output.toplevel = nullptr;
   output.xdgSurface = nullptr;
@@ -273,10 +357,15 @@ void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { DestroySurface(*static_
 
 const zwlr_layer_surface_v1_listener kLayerSurfaceListener = {OnLayerConfigure, OnLayerClosed};
 
-void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
   Output& output = *static_cast<Output*>(data);
   output.pendingWidth = width;
   output.pendingHeight = height;
+  output.pendingActivated = false;
+  const uint32_t* state = static_cast<const uint32_t*>(states->data);
+  for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i) {
+    if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) output.pendingActivated = true;
+  }
 }
 
 // Closing one of its windows ends the saver, as closing its window does on X11.
@@ -288,9 +377,14 @@ void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
                                                  OnToplevelCapabilities};
 
+void CheckFocusSoon();
+
 void OnXdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   Output& output = *static_cast<Output*>(data);
   xdg_surface_ack_configure(surface, serial);
+  if (output.pendingActivated) client.hadActivation = true;
+  if (output.activated && !output.pendingActivated) CheckFocusSoon();
+  output.activated = output.pendingActivated;
   const int32_t scale = std::max(output.scale, 1);
   int32_t w = output.pendingWidth > 0 ? output.pendingWidth : output.modeWidth / scale;
   int32_t h = output.pendingHeight > 0 ? output.pendingHeight : output.modeHeight / scale;
@@ -299,8 +393,24 @@ void OnXdgSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
 
 const xdg_surface_listener kXdgSurfaceListener = {OnXdgSurfaceConfigure};
 
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  Output& output = *static_cast<Output*>(data);
+  const int32_t preferred = static_cast<int32_t>(scale);
+  if (preferred == output.preferredScale) return;
+  output.preferredScale = preferred;
+  // Drawn again at the new scale, once the surface has its size.
+  if (output.surfaceWidth > 0) Resize(output, output.surfaceWidth, output.surfaceHeight);
+}
+
+const wp_fractional_scale_v1_listener kFractionalScaleListener = {OnPreferredScale};
+
 void CreateSurface(Output& output) {
   output.surface = wl_compositor_create_surface(client.compositor);
+  if (client.fractionalScales != nullptr && client.viewporter != nullptr) {
+    output.fractionalScale =
+        wp_fractional_scale_manager_v1_get_fractional_scale(client.fractionalScales, output.surface);
+    wp_fractional_scale_v1_add_listener(output.fractionalScale, &kFractionalScaleListener, &output);
+  }
   if (client.layerShell != nullptr) {
     output.layerSurface = zwlr_layer_shell_v1_get_layer_surface(client.layerShell, output.surface, output.output,
                                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
@@ -329,6 +439,7 @@ void CreateSurface(Output& output) {
 void OnOutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
                       const char*, int32_t) {
   Output& output = *static_cast<Output*>(data);
+  if (output.placed) return;
   output.x = x;
   output.y = y;
 }
@@ -351,6 +462,27 @@ void OnOutputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode,  OnOutputDone,
                                             OnOutputScale,    OnOutputName, OnOutputDescription};
 
+// wlroots gives every wl_output a geometry of 0,0; xdg-output says where
+// each lies in the space the pointer moves in.
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+  Output& output = *static_cast<Output*>(data);
+  output.x = x;
+  output.y = y;
+  output.placed = true;
+}
+void OnLogicalSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnXdgOutputDone(void*, zxdg_output_v1*) {}
+void OnXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgOutputDone,
+                                                    OnXdgOutputName, OnXdgOutputDescription};
+
+void WatchPlace(Output& output) {
+  if (client.xdgOutputs == nullptr || output.xdgOutput != nullptr) return;
+  output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(client.xdgOutputs, output.output);
+  zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &output);
+}
+
 void AddOutput(uint32_t name, uint32_t version) {
   Output* output = new Output;
   output->globalName = name;
@@ -358,12 +490,14 @@ void AddOutput(uint32_t name, uint32_t version) {
   output->version = std::min<uint32_t>(version, 4);
   output->output = static_cast<wl_output*>(wl_registry_bind(client.registry, name, &wl_output_interface, output->version));
   wl_output_add_listener(output->output, &kOutputListener, output);
+  WatchPlace(*output);
   client.outputs.push_back(output);
   if (client.surfacesAllowed) CreateSurface(*output);
 }
 
 void RemoveOutput(Output* output) {
   DestroySurface(*output);
+  if (output->xdgOutput != nullptr) zxdg_output_v1_destroy(output->xdgOutput);
   if (output->version >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(output->output);
   } else {
@@ -375,11 +509,38 @@ void RemoveOutput(Output* output) {
 
 // --- Input ----------------------------------------------------------------
 
-void PointerAt(Seat& seat, wl_fixed_t surfaceX, wl_fixed_t surfaceY) {
-  if (seat.pointerOutput == nullptr) return;
-  const double x = seat.pointerOutput->x + wl_fixed_to_double(surfaceX);
-  const double y = seat.pointerOutput->y + wl_fixed_to_double(surfaceY);
-  if (client.travel.Moved(x, y)) Quit();
+// A seat's keyboard, or a toplevel's activation, left for what is not the
+// saver: whatever took it (a new window, a lock screen) must be seen, and
+// keys must not go to it unseen, so the saver ends.  Judged once the
+// compositor has sent everything up to now, so that the keyboard moving
+// from one of its surfaces to another does not count.
+bool LostFocus() {
+  for (const Seat* seat : client.seats) {
+    if (seat->keyboard != nullptr && seat->hadKeyboard && seat->keyboardFocus == nullptr) return true;
+  }
+  if (!client.hadActivation) return false;
+  for (const Output* output : client.outputs) {
+    if (output->activated) return false;
+  }
+  return std::any_of(client.outputs.begin(), client.outputs.end(),
+                     [](const Output* o) { return o->toplevel != nullptr; });
+}
+
+void OnFocusCheck(void*, wl_callback* callback, uint32_t) {
+  wl_callback_destroy(callback);
+  client.focusCheck = nullptr;
+  if (LostFocus()) Quit();
+}
+const wl_callback_listener kFocusCheckListener = {OnFocusCheck};
+
+void CheckFocusSoon() {
+  if (client.focusCheck != nullptr) return;
+  client.focusCheck = wl_display_sync(client.display);
+  wl_callback_add_listener(client.focusCheck, &kFocusCheckListener, nullptr);
+}
+
+void EndOfPointerFrame() {
+  if (client.travel.Frame()) Quit();
 }
 
 void OnPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x,
@@ -388,23 +549,40 @@ void OnPointerEnter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface
   seat.pointerOutput = OutputOfSurface(surface);
   if (seat.pointerOutput == nullptr) return;
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);  // no pointer over the saver
-  PointerAt(seat, x, y);
+  const Output& output = *seat.pointerOutput;
+  client.travel.Entered(output.x + wl_fixed_to_double(x), output.y + wl_fixed_to_double(y), output.placed);
+  if (seat.version < WL_POINTER_FRAME_SINCE_VERSION) EndOfPointerFrame();
 }
 
 void OnPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface*) {
-  static_cast<Seat*>(data)->pointerOutput = nullptr;
+  Seat& seat = *static_cast<Seat*>(data);
+  seat.pointerOutput = nullptr;
+  if (seat.version < WL_POINTER_FRAME_SINCE_VERSION) EndOfPointerFrame();
 }
 
 void OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-  PointerAt(*static_cast<Seat*>(data), x, y);
+  Seat& seat = *static_cast<Seat*>(data);
+  if (seat.pointerOutput == nullptr) return;
+  const Output& output = *seat.pointerOutput;
+  client.travel.At(output.x + wl_fixed_to_double(x), output.y + wl_fixed_to_double(y));
+  if (seat.version < WL_POINTER_FRAME_SINCE_VERSION) EndOfPointerFrame();
 }
+
+void OnRelativeMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy,
+                      wl_fixed_t, wl_fixed_t) {
+  Seat& seat = *static_cast<Seat*>(data);
+  client.travel.Relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+  if (seat.version < WL_POINTER_FRAME_SINCE_VERSION) EndOfPointerFrame();
+}
+
+const zwp_relative_pointer_v1_listener kRelativePointerListener = {OnRelativeMotion};
 
 void OnPointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_POINTER_BUTTON_STATE_PRESSED) Quit();
 }
 
 void OnPointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
-void OnPointerFrame(void*, wl_pointer*) {}
+void OnPointerFrame(void*, wl_pointer*) { EndOfPointerFrame(); }
 void OnPointerAxisSource(void*, wl_pointer*, uint32_t) {}
 void OnPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void OnPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
@@ -416,9 +594,23 @@ const wl_pointer_listener kPointerListener = {OnPointerEnter,        OnPointerLe
                                               OnPointerAxisValue120};
 
 void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-// Keys already down when the focus comes are not presses.
-void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// Keys already down when the focus comes are not presses, and their
+// release is no new press either.
+void OnKeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+  Seat& seat = *static_cast<Seat*>(data);
+  if (OutputOfSurface(surface) == nullptr) return;
+  seat.keyboardFocus = surface;
+  seat.hadKeyboard = true;
+}
+
+// A leave from a surface the saver has already let go of (its output
+// went away) is no loss of the keyboard to someone else.
+void OnKeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+  Seat& seat = *static_cast<Seat*>(data);
+  if (surface == nullptr || surface != seat.keyboardFocus) return;
+  seat.keyboardFocus = nullptr;
+  CheckFocusSoon();
+}
 void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Quit();
 }
@@ -452,7 +644,14 @@ void OnSeatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && seat.pointer == nullptr) {
     seat.pointer = wl_seat_get_pointer(wlSeat);
     wl_pointer_add_listener(seat.pointer, &kPointerListener, &seat);
+    if (client.relativePointers != nullptr) {
+      seat.relativePointer =
+          zwp_relative_pointer_manager_v1_get_relative_pointer(client.relativePointers, seat.pointer);
+      zwp_relative_pointer_v1_add_listener(seat.relativePointer, &kRelativePointerListener, &seat);
+    }
   } else if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0) {
+    if (seat.relativePointer != nullptr) zwp_relative_pointer_v1_destroy(seat.relativePointer);
+    seat.relativePointer = nullptr;
     Release(seat.pointer, wl_pointer_release, wl_pointer_destroy, canRelease);
     seat.pointerOutput = nullptr;
   }
@@ -461,6 +660,8 @@ void OnSeatCapabilities(void* data, wl_seat* wlSeat, uint32_t capabilities) {
     wl_keyboard_add_listener(seat.keyboard, &kKeyboardListener, &seat);
   } else if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
     Release(seat.keyboard, wl_keyboard_release, wl_keyboard_destroy, canRelease);
+    seat.keyboardFocus = nullptr;
+    seat.hadKeyboard = false;
   }
   if ((capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0 && seat.touch == nullptr) {
     seat.touch = wl_seat_get_touch(wlSeat);
@@ -496,6 +697,17 @@ void OnGlobal(void*, wl_registry*, uint32_t name, const char* interface, uint32_
   } else if (kind == xdg_wm_base_interface.name && client.wmBase == nullptr) {
     client.wmBase = Bind<xdg_wm_base>(name, &xdg_wm_base_interface, version, 1);
     xdg_wm_base_add_listener(client.wmBase, &kWmBaseListener, nullptr);
+  } else if (kind == zwp_relative_pointer_manager_v1_interface.name && client.relativePointers == nullptr) {
+    client.relativePointers =
+        Bind<zwp_relative_pointer_manager_v1>(name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+  } else if (kind == zxdg_output_manager_v1_interface.name && client.xdgOutputs == nullptr) {
+    client.xdgOutputs = Bind<zxdg_output_manager_v1>(name, &zxdg_output_manager_v1_interface, version, 2);
+    for (Output* output : client.outputs) WatchPlace(*output);
+  } else if (kind == wp_viewporter_interface.name && client.viewporter == nullptr) {
+    client.viewporter = Bind<wp_viewporter>(name, &wp_viewporter_interface, version, 1);
+  } else if (kind == wp_fractional_scale_manager_v1_interface.name && client.fractionalScales == nullptr) {
+    client.fractionalScales =
+        Bind<wp_fractional_scale_manager_v1>(name, &wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (kind == wl_seat_interface.name) {
     Seat* seat = new Seat;
     seat->version = std::min<uint32_t>(version, 5);
@@ -543,8 +755,11 @@ void ConnectionLost() {
     const uint32_t code = wl_display_get_protocol_error(client.display, &interface, &id);
     Fail(std::string("the compositor refused a request: error ") + std::to_string(code) + " on " +
          (interface != nullptr ? interface->name : "an object"));
-  } else {
+  } else if (error != 0) {
     Fail(std::string("the connection to the Wayland compositor was lost: ") + std::strerror(error));
+  } else {
+    // A hang-up with nothing to read: the compositor closed its end.
+    Fail("the connection to the Wayland compositor was lost: the compositor closed it");
   }
 }
 
@@ -610,6 +825,7 @@ void Disconnect() {
   while (!client.outputs.empty()) RemoveOutput(client.outputs.back());
   for (Seat* seat : client.seats) {
     const bool canRelease = seat->version >= WL_POINTER_RELEASE_SINCE_VERSION;
+    if (seat->relativePointer != nullptr) zwp_relative_pointer_v1_destroy(seat->relativePointer);
     Release(seat->pointer, wl_pointer_release, wl_pointer_destroy, canRelease);
     Release(seat->keyboard, wl_keyboard_release, wl_keyboard_destroy, canRelease);
     Release(seat->touch, wl_touch_release, wl_touch_destroy, canRelease);
@@ -621,6 +837,11 @@ void Disconnect() {
     delete seat;
   }
   client.seats.clear();
+  if (client.focusCheck != nullptr) wl_callback_destroy(client.focusCheck);
+  if (client.relativePointers != nullptr) zwp_relative_pointer_manager_v1_destroy(client.relativePointers);
+  if (client.xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(client.xdgOutputs);
+  if (client.viewporter != nullptr) wp_viewporter_destroy(client.viewporter);
+  if (client.fractionalScales != nullptr) wp_fractional_scale_manager_v1_destroy(client.fractionalScales);
   if (client.layerShell != nullptr) zwlr_layer_shell_v1_destroy(client.layerShell);
   if (client.wmBase != nullptr) xdg_wm_base_destroy(client.wmBase);
   if (client.shm != nullptr) wl_shm_destroy(client.shm);

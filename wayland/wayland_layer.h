@@ -45,7 +45,9 @@ struct OutputReport {
 using HackFactory = std::function<std::unique_ptr<SaverHack>(const OutputReport& output)>;
 
 // Runs until a key, a button, a touch or pointer travel of more than 4
-// pixels reaches one of its surfaces (status 0), the compositor fails or
+// pixels reaches one of its surfaces, or the keyboard (or, without the
+// layer shell, the activation) goes from its surfaces to another's
+// (status 0), the compositor fails or
 // goes away (status 1, said on standard error), or an end signal comes,
 // which ends the process by that signal.  Hacks are called from this
 // thread only.

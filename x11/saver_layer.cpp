@@ -28,6 +28,14 @@ namespace {
 constexpr unsigned kOwnWindowWidth = 800;
 constexpr unsigned kOwnWindowHeight = 600;
 
+// Travel of the pointer from where it was when the saver started, in
+// pixels across plus down, that the saver lets pass, as Windows does.
+constexpr int kPointerTravel = 4;
+// How long the saver tries for the keyboard: a window manager that starts
+// it from a key of its own may still hold the keyboard for a moment.
+constexpr int64_t kKeyboardTriesNs = 500 * 1000000LL;
+constexpr long kKeyboardPauseNs = 20 * 1000000L;
+
 // Errors arrive asynchronously; the loop looks at them after each batch.
 struct ErrorRecord {
   bool happened = false;
@@ -61,6 +69,11 @@ const SaverLayerOptions* layer = nullptr;
 SaverSurface surface;
 bool ownWindow = false;
 bool rootWindow = false;  // the screen's real root, whose background is restored at the end
+bool saverWindow = false;  // full screen, ended by input
+int pointerStartX = 0, pointerStartY = 0;  // where the saver's pointer travel is measured from
+// RandR's first event number, where the server tells of monitors changing;
+// 0 when nobody asked.
+int randrEventBase = 0;
 bool windowGone = false;  // destroyed by its owner
 Atom deleteWindow = 0;
 FpsOverlay fpsOverlay;
@@ -107,12 +120,70 @@ Window CreateOwnWindow(Display* display) {
   return window;
 }
 
+// The saver's window: over every monitor (the root's whole size) and over
+// every other window, where no window manager moves it, the pointer hidden.
+Window CreateSaverWindow(Display* display) {
+  const int screen = DefaultScreen(display);
+  const Window root = RootWindow(display, screen);
+  // A cursor of one pixel that shows nothing.
+  const char nothing[1] = {0};
+  const Pixmap empty = XCreateBitmapFromData(display, root, nothing, 1, 1);
+  XColor black = {};
+  const Cursor invisible = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  XSetWindowAttributes attributes;
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.override_redirect = True;
+  attributes.cursor = invisible;
+  attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask | PointerMotionMask |
+                          FocusChangeMask | VisibilityChangeMask;
+  const Window window = XCreateWindow(
+      display, root, 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+      static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
+  XFreeCursor(display, invisible);
+  NameWindow(display, window);
+  // The root's size follows the monitors; the window follows the root.
+  XSelectInput(display, root, StructureNotifyMask);
+  Window rootReturn, child;
+  int windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(display, root, &rootReturn, &child, &pointerStartX, &pointerStartY, &windowX, &windowY, &mask);
+  XMapRaised(display, window);
+  return window;
+}
+
+// The keyboard to the saver alone, so that no key reaches another window
+// while it shows, and the pointer too where it can be had.  False, with a
+// message printed, when another program keeps the keyboard.
+bool TakeInput(Display* display, Window window) {
+  const int64_t giveUp = MonotonicNow() + kKeyboardTriesNs;
+  int grabbed = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  while (grabbed != GrabSuccess && MonotonicNow() < giveUp) {
+    const timespec pause = {0, kKeyboardPauseNs};
+    nanosleep(&pause, nullptr);
+    grabbed = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  }
+  if (grabbed != GrabSuccess) {
+    std::fprintf(stderr, "%s: cannot take the keyboard, which %s, so keys would not end the saver\n", layer->program,
+                 grabbed == AlreadyGrabbed ? "another program holds" : "the X server keeps frozen");
+    return false;
+  }
+  XGrabPointer(display, window, False, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None, None,
+               CurrentTime);
+  return true;
+}
+
 // The window it draws in, its size and visual.  False, with a message
 // printed, when the window cannot be used.
 bool OpenSurface(Display* display, const SaverLayerOptions& options) {
   surface.display = display;
   const Window root = DefaultRootWindow(display);
-  if (options.windowId != 0) {
+  if (options.fullScreen) {
+    surface.window = CreateSaverWindow(display);
+    ownWindow = true;
+    saverWindow = true;
+  } else if (options.windowId != 0) {
     surface.window = options.windowId;
   } else if (options.root) {
     surface.window = root;
@@ -141,6 +212,7 @@ bool OpenSurface(Display* display, const SaverLayerOptions& options) {
   }
   surface.width = attributes.width;
   surface.height = attributes.height;
+  if (saverWindow && !TakeInput(display, surface.window)) return false;
   if (!ownWindow) {
     // Our own event mask on a window someone else owns: its size changes,
     // its end, and what of it is uncovered, which the window need not clear
@@ -181,18 +253,67 @@ bool IsEndKey(XKeyEvent& event) {
 
 enum class Ending { Running, Quit, Failed };
 
+// Whether the pointer, now at (x, y) on the root, has gone further from
+// where the saver started than it lets pass.
+bool TravelledTooFar(int x, int y) {
+  const int dx = x - pointerStartX;
+  const int dy = y - pointerStartY;
+  return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > kPointerTravel;
+}
+
+// Input that ends the saver: any key, the left, middle or right button,
+// the pointer's travel; and the loss of the keyboard, which then goes to
+// whatever took it, seen.
+bool EndsSaver(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+      return true;
+    case ButtonPress:
+      return event.xbutton.button >= Button1 && event.xbutton.button <= Button3;
+    case MotionNotify:
+      return TravelledTooFar(event.xmotion.x_root, event.xmotion.y_root);
+    case FocusOut:
+      return event.xfocus.window == surface.window && event.xfocus.mode == NotifyUngrab;
+    case UnmapNotify:
+      return event.xunmap.window == surface.window;
+    default:
+      return false;
+  }
+}
+
 // Where the loop stands.  A start is due only once the window is shown: at
 // its first MapNotify for a window of our own, at once for any other.
 struct LoopState {
   bool shown = false;
   bool startDue = false;
+  bool monitorsCheckDue = false;  // the monitors may have changed
   Ending ending = Ending::Running;
   Region exposed = nullptr;  // what was uncovered and is not yet repainted
 };
 
 void HandleEvent(XEvent& event, LoopState& loop) {
+  if (saverWindow && EndsSaver(event)) {
+    loop.ending = Ending::Quit;
+    return;
+  }
+  if (randrEventBase != 0 &&
+      (event.type == randrEventBase + RRScreenChangeNotify || event.type == randrEventBase + RRNotify)) {
+    if (event.type == randrEventBase + RRScreenChangeNotify) XRRUpdateConfiguration(&event);
+    loop.monitorsCheckDue = true;
+    return;
+  }
   switch (event.type) {
     case ConfigureNotify:
+      // Monitors set or deleted while the root keeps its size come with a
+      // ConfigureNotify of the root of the same size on a server without
+      // CRTCs (Xvfb), and with nothing of RandR's.
+      if (event.xconfigure.window == DefaultRootWindow(surface.display)) {
+        loop.monitorsCheckDue = true;
+        if (saverWindow && (event.xconfigure.width != surface.width || event.xconfigure.height != surface.height)) {
+          XMoveResizeWindow(surface.display, surface.window, 0, 0, static_cast<unsigned>(event.xconfigure.width),
+                            static_cast<unsigned>(event.xconfigure.height));
+        }
+      }
       if (event.xconfigure.window == surface.window &&
           (event.xconfigure.width != surface.width || event.xconfigure.height != surface.height)) {
         surface.width = event.xconfigure.width;
@@ -222,6 +343,11 @@ void HandleEvent(XEvent& event, LoopState& loop) {
       return;
     case KeyPress:
       if (ownWindow && IsEndKey(event.xkey)) loop.ending = Ending::Quit;
+      return;
+    case VisibilityNotify:
+      // Nothing stays over the saver, not even a window that no window
+      // manager places either.
+      if (saverWindow && event.xvisibility.state != VisibilityUnobscured) XRaiseWindow(surface.display, surface.window);
       return;
     case ClientMessage:
       if (ownWindow && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) loop.ending = Ending::Quit;
@@ -263,7 +389,33 @@ struct Pictures {
   std::vector<std::unique_ptr<SaverHack>> hacks;
   std::vector<X11Canvas> canvases;
   bool split = false;  // one per monitor, rather than one over the surface
+  std::vector<SurfaceArea> parts;  // where each is
 };
+
+// Whether the surface has monitors: the root window, or the saver's over
+// all of it.
+bool HasMonitors() { return rootWindow || saverWindow; }
+
+// Asks the server to tell of monitors that change.  The root's own
+// ConfigureNotify comes as well: the surface's events on the root, the
+// saver's own on it for the saver.
+void WatchMonitors() {
+  int eventBase = 0, errorBase = 0;
+  if (!HasMonitors() || !XRRQueryExtension(surface.display, &eventBase, &errorBase)) return;
+  randrEventBase = eventBase;
+  XRRSelectInput(surface.display, DefaultRootWindow(surface.display),
+                 RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+}
+
+bool SameParts(const std::vector<SurfaceArea>& a, const std::vector<SurfaceArea>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The surface as the program is told of it: on a root window its monitors,
 // through RandR.
@@ -271,14 +423,14 @@ SurfaceMonitors ReportSurface() {
   SurfaceMonitors report;
   report.width = surface.width;
   report.height = surface.height;
-  if (!rootWindow) return report;
+  if (!HasMonitors()) return report;
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   if (!XRRQueryExtension(surface.display, &eventBase, &errorBase) ||
       !XRRQueryVersion(surface.display, &major, &minor) || major < 1 || (major == 1 && minor < 5)) {
     return report;
   }
   int count = 0;
-  XRRMonitorInfo* info = XRRGetMonitors(surface.display, surface.window, True, &count);
+  XRRMonitorInfo* info = XRRGetMonitors(surface.display, DefaultRootWindow(surface.display), True, &count);
   for (int i = 0; i < count; ++i) {
     if (info[i].primary) report.primary = report.monitors.size();
     report.monitors.push_back(
@@ -310,6 +462,7 @@ X11Canvas CanvasOf(const SurfaceArea& part, bool split) {
 // on its part, as the monitors are now.
 void StartPictures(const HackPlacement& hacks, Pictures& pictures) {
   const std::vector<SurfaceArea> parts = PartsOfSurface(hacks);
+  pictures.parts = parts;
   const bool split = parts.size() > 1 || parts[0].left != 0 || parts[0].top != 0 || parts[0].right != surface.width ||
                      parts[0].bottom != surface.height;
   if (!split && !pictures.split && !pictures.hacks.empty()) {
@@ -373,6 +526,13 @@ Ending Run(const SaverLayerOptions& options, const HackPlacement& hacks) {
     if (error != Ending::Running) return error;
     if (loop.ending != Ending::Running) break;
 
+    if (loop.monitorsCheckDue) {
+      loop.monitorsCheckDue = false;
+      // Monitors that come, go or move start the pictures anew where the
+      // program's parts for them change.
+      if (started && !loop.startDue && !SameParts(PartsOfSurface(hacks), pictures.parts)) loop.startDue = true;
+    }
+
     if (loop.startDue) {
       loop.startDue = false;
       // The start paints all of it.
@@ -433,6 +593,7 @@ int RunSaverLayer(const SaverLayerOptions& options, const HackPlacement& hacks) 
     CloseSurface();
     return 1;
   }
+  WatchMonitors();
   const Ending ending = Run(options, hacks);
   CloseSurface();
   if (EndSignal() != 0) EndBySignal(EndSignal());

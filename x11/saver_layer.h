@@ -21,6 +21,10 @@ struct SaverLayerOptions {
   std::string titleUtf8;  // the title of a window of its own
   std::string displayName;   // empty: $DISPLAY
   bool root = false;         // the root window, unless windowId names one
+  // A window of its own over every monitor and every other window, the
+  // pointer hidden, that a key, a button, the pointer's travel or the loss
+  // of its keyboard ends, as the Windows saver's; over root and windowId.
+  bool fullScreen = false;
   unsigned long windowId = 0;  // 0: none given
   int64_t framePeriodNs = 0;
   bool showFps = false;  // the frame-rate overlay
@@ -36,8 +40,8 @@ struct SurfaceArea {
 };
 
 // What the framework knows of the surface at each start: its size and, on
-// a screen's root window, the monitors (as RandR gives them) in the
-// surface's coordinates and which of them is the primary one.  Any other
+// a screen's root window or full screen, the monitors (as RandR gives them)
+// in the surface's coordinates and which of them is the primary one.  Any other
 // window has no monitors here, as has a server that cannot tell them.
 struct SurfaceMonitors {
   int32_t width = 0, height = 0;
@@ -58,6 +62,7 @@ struct HackPlacement {
 // and returns the process exit status; after an end signal it does not
 // return but ends the process by that signal.  At each start (the window
 // shown, a new size) it asks for the parts and makes their hacks anew,
-// except that a single hack over the whole surface is reshaped.  Hacks are
+// except that a single hack over the whole surface is reshaped; and again
+// when the monitors change, if the parts then change too.  Hacks are
 // called from this thread only, and not after the display is closed.
 int RunSaverLayer(const SaverLayerOptions& options, const HackPlacement& hacks);

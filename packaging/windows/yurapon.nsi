@@ -1,7 +1,8 @@
 ; The ゆらぽん installer: puts the saver for this Windows where Windows lists
 ; screen savers, as yurapon.scr, and registers an uninstaller.
 ;   makensis -DVERSION=2.0 -DSCR32=yurapon.scr -DSCR64=yurapon64.scr
-;            -DICON=yurapon.ico -DOUTFILE=yurapon-2.0-setup.exe yurapon.nsi
+;            -DICON=yurapon.ico -DPUBLISHER="Maker Name"
+;            -DOUTFILE=yurapon-2.0-setup.exe yurapon.nsi
 ; Command line of the installer: /S installs silently; /CURRENT makes
 ; ゆらぽん the current screen saver (in a silent install too).
 ; A silent run's exit code: 0 done; 3010 done, but a saver file that was in
@@ -18,7 +19,11 @@ BrandingText " "
 !include LogicLib.nsh
 
 !define NAME "ゆらぽん"
-!define PUBLISHER "Maker Name"
+; PUBLISHER, the maker's name, comes from the About box's texts, where it
+; lives alone.
+!ifndef PUBLISHER
+  !error "PUBLISHER must be given: make-packages takes it from about/maker_texts.h"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\yurapon"
 !define SAVER_FILE "yurapon.scr"
 ; ERROR_SUCCESS_REBOOT_REQUIRED, what Windows installers return when the
@@ -31,8 +36,10 @@ BrandingText " "
 Var SaverPath
 ; Empty, or a line for the last page when the old saver goes at restart.
 Var RestartNote
-; Where a saver in use was moved aside, or empty.
+; Where the old saver was moved aside, or empty.
 Var MovedSaver
+; 1 while the new saver is being written to $SaverPath.
+Var WritingSaver
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -55,6 +62,8 @@ ShowUninstDetails nevershow
 ; to restart now.
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 !define MUI_FINISHPAGE_TEXT "$(MUI_TEXT_FINISH_INFO_TEXT)$RestartNote"
+; Room for the restart note below the standard text.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -73,9 +82,11 @@ ShowUninstDetails nevershow
 LangString MakeCurrentText ${LANG_ENGLISH} "Make ${NAME} the current screen saver"
 LangString MakeCurrentText ${LANG_JAPANESE} "${NAME}を現在のスクリーン セーバーにする"
 LangString UninstallTop ${LANG_ENGLISH} "${NAME} will be removed from this computer: the screen saver below and its uninstaller. Your settings stay. Click Uninstall to go on."
-LangString UninstallTop ${LANG_JAPANESE} "このコンピューターから${NAME}（下のスクリーン セーバーとそのアンインストーラー）を削除します。設定は残ります。「アンインストール」をクリックしてください。"
+LangString UninstallTop ${LANG_JAPANESE} "このコンピューターから${NAME}（下のスクリーン セーバーのファイルとそのアンインストーラー）を削除します。設定は残ります。「アンインストール」をクリックしてください。"
 LangString UninstallLocation ${LANG_ENGLISH} "Screen saver:"
-LangString UninstallLocation ${LANG_JAPANESE} "スクリーン セーバー:"
+; The label beside the path is narrow: "スクリーン セーバー:" is cut there
+; above 96 DPI.
+LangString UninstallLocation ${LANG_JAPANESE} "ファイル:"
 LangString RestartNote ${LANG_ENGLISH} "The old screen saver file was in use; it is deleted when Windows restarts."
 LangString RestartNote ${LANG_JAPANESE} "古いスクリーン セーバーのファイルは使用中だったため、Windows の再起動時に削除されます。"
 LangString UnRestartNote ${LANG_ENGLISH} "The screen saver's file is in use; it is deleted when Windows restarts."
@@ -109,17 +120,17 @@ Function MakeCurrent
   System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
 FunctionEnd
 
-; Frees the name $SaverPath, with file system redirection off.  A saver
+; Frees the name $SaverPath, with file system redirection off.  The saver
+; there is moved aside, to $MovedSaver, under a name no list of savers
+; shows, so that it can come back if the new one cannot be written; a saver
 ; that is running (its preview in the screen-saver settings, or the saver
-; itself) cannot be deleted, but it can be renamed: it is moved aside, to
-; $MovedSaver, under a name no list of savers shows.  When even that fails
+; itself) cannot be deleted, but it can be renamed.  When even that fails
 ; the user is asked to close it; a silent run gives up, having changed
 ; nothing.
 !macro SAVER_FILE_FUNCTIONS UN
 Function ${UN}FreeSaverPath
   StrCpy $MovedSaver ""
   retry:
-  Delete "$SaverPath"
   ${IfNot} ${FileExists} "$SaverPath"
     Return
   ${EndIf}
@@ -139,8 +150,7 @@ Function ${UN}FreeSaverPath
   Abort "$(SaverInUse)"
 FunctionEnd
 
-; The saver moved aside is still running; the system deletes it at the
-; next restart.
+; The saver moved aside goes now, or, while it runs, at the next restart.
 Function ${UN}DeleteMovedSaverAtRestart
   ${If} $MovedSaver != ""
     Delete /REBOOTOK "$MovedSaver"
@@ -163,6 +173,7 @@ Section "Install"
   ${EndIf}
   Call FreeSaverPath
   SetOutPath "$WINDIR\System32"
+  StrCpy $WritingSaver 1
   ClearErrors
   ${If} ${RunningX64}
     File "/oname=${SAVER_FILE}" "${SCR64}"
@@ -171,17 +182,16 @@ Section "Install"
   ${EndIf}
   ${If} ${Errors}
   ${OrIfNot} ${FileExists} "$SaverPath"
-    ; The old saver, if any, goes back to where it was.
-    ${If} $MovedSaver != ""
-      Delete "$SaverPath"
-      Rename "$MovedSaver" "$SaverPath"
-    ${EndIf}
+    Call PutOldSaverBack
     MessageBox MB_OK|MB_ICONSTOP "$(SaverNotWritten)" /SD IDOK
     SetErrorLevel 2
     Abort "$(SaverNotWritten)"
   ${EndIf}
+  StrCpy $WritingSaver ""
   Call DeleteMovedSaverAtRestart
-  ${GetSize} "$WINDIR\System32" "/M=${SAVER_FILE} /S=0B /G=0" $7 $8 $9
+  Push "$SaverPath"
+  Call SizeOfFile
+  Pop $7
   ${If} ${RunningX64}
     ${EnableX64FSRedirection}
   ${EndIf}
@@ -199,7 +209,9 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ; Apps shows the size in KB of what was installed: the saver and the
   ; uninstaller.
-  ${GetSize} "$INSTDIR" "/M=uninstall.exe /S=0B /G=0" $8 $0 $1
+  Push "$INSTDIR\uninstall.exe"
+  Call SizeOfFile
+  Pop $8
   IntOp $7 $7 + $8
   IntOp $7 $7 + 1023
   IntOp $7 $7 / 1024
@@ -232,6 +244,50 @@ Function un.onInit
   ${AndIf} $1 == "~nsu"
     System::Call "kernel32::MoveFileExW(w '$EXEDIR', p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT})"
   ${EndIf}
+FunctionEnd
+
+; The size in bytes of the file named on the stack, in its place; 0 when it
+; cannot be read.  (FileFunc's GetSize would print its findings, in
+; English, on the progress page.)
+Function SizeOfFile
+  Exch $0
+  Push $1
+  ClearErrors
+  FileOpen $1 "$0" r
+  ${If} ${Errors}
+    StrCpy $0 0
+  ${Else}
+    FileSeek $1 0 END $0
+    FileClose $1
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; After a write of the new saver that failed: what part of it was written
+; goes, and the old saver, if any, goes back to where it was.
+Function PutOldSaverBack
+  ${If} $WritingSaver != 1
+    Return
+  ${EndIf}
+  StrCpy $WritingSaver ""
+  ${If} ${RunningX64}
+    ${DisableX64FSRedirection}
+  ${EndIf}
+  Delete "$SaverPath"
+  ${If} $MovedSaver != ""
+    Rename "$MovedSaver" "$SaverPath"
+    StrCpy $MovedSaver ""
+  ${EndIf}
+  ${If} ${RunningX64}
+    ${EnableX64FSRedirection}
+  ${EndIf}
+FunctionEnd
+
+; A file the installer could not write ends the install here, past the
+; section's own checks.
+Function .onInstFailed
+  Call PutOldSaverBack
 FunctionEnd
 
 Function .onInstSuccess
@@ -274,18 +330,19 @@ SectionEnd
 
 ; This runs as a copy of uninstall.exe, which starts it and exits; the
 ; system refuses to delete an .exe that is still exiting, so the delete is
-; tried again for a while.  Run in place (_?=), it can only go at restart.
+; tried again for a while.  Run in place (_?=), the uninstaller is the
+; running program, which holds its own file open: it can only go at the
+; restart.  Whenever it waits for the restart, so does the folder it is in.
 Function un.DeleteUninstaller
-  ${If} "$EXEPATH" == "$INSTDIR\uninstall.exe"
-    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
-    Return
+  ${If} "$EXEPATH" != "$INSTDIR\uninstall.exe"
+    ${For} $0 1 300
+      Delete "$INSTDIR\uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+        Return
+      ${EndIf}
+      Sleep 100
+    ${Next}
   ${EndIf}
-  ${For} $0 1 100
-    Delete "$INSTDIR\uninstall.exe"
-    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
-      Return
-    ${EndIf}
-    Sleep 100
-  ${Next}
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
 FunctionEnd

@@ -33,6 +33,8 @@ TEST(FrontEndChoice, WaylandWhenAskedOrWhenOnlyWaylandIsThere) {
       {"neither", {}, nullptr, nullptr, nullptr, FrontEnd::X11},
       {"an empty WAYLAND_DISPLAY counts as none", {}, nullptr, "", nullptr, FrontEnd::X11},
       {"XScreenSaver's window", {}, "0x200001", "wayland-1", nullptr, FrontEnd::X11},
+      {"the saver, on Wayland", {"--saver"}, nullptr, "wayland-1", nullptr, FrontEnd::Wayland},
+      {"the saver, on X11", {"--saver"}, nullptr, nullptr, ":0", FrontEnd::X11},
       {"settings and standard options", {"--lines", "20", "--fps", "--delay", "0", "--mono", "--seed", "3",
                                          "--frames", "9"}, nullptr, "wayland-1", nullptr, FrontEnd::Wayland},
   };

@@ -111,6 +111,9 @@ const BadCase kBadCases[] = {
     {"--fpsx", "--fpsx"},
     {"-", "-"},
     {"lines", "lines"},
+    // The saver draws in a window of its own, over everything.
+    {"--saver --root", "--root"},
+    {"--window-id 7 --saver", "--window-id"},
 };
 
 TEST(ProgramOptions, MistakesAreRefusedWithAMessageNamingThem) {

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "about/maker_texts.h"
 #include "packaging/installer_support.h"
 #include "support/files.h"
 #include "support/message_pump.h"
+#include "support/saver_process.h"
+#include "support/test_window.h"
 
 using namespace installer;
 
@@ -109,8 +113,113 @@ void UninstallAndWait() {
       << "the uninstaller did not remove the saver, its entry and itself, and end";
 }
 
+// The batch file the README gives for an uninstall that returns its exit
+// code: the block of the bat fence after the words that introduce it.
+std::string ReadmeUninstallScript() {
+  const std::string readme = ReadBytes(SourceFile("README.md"));
+  const size_t intro = readme.find("A batch file that needs the exit code");
+  if (intro == std::string::npos) return "";
+  const std::string fence = "```bat\n";
+  const size_t start = readme.find(fence, intro);
+  if (start == std::string::npos) return "";
+  const size_t end = readme.find("```", start + fence.size());
+  if (end == std::string::npos) return "";
+  std::string script;
+  for (char c : readme.substr(start + fence.size(), end - start - fence.size())) {
+    if (c == '\n') script += '\r';
+    script += c;
+  }
+  return script;
+}
+
+// Runs `script` as a batch file from a folder of the test's own, with the
+// exit code the script leaves in %code%; STILL_ACTIVE when it did not end.
+DWORD RunBatch(const std::string& script) {
+  const std::wstring folder = TempFolder() + L"yurapon-readme-uninstall-test";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring batch = folder + L"\\uninstall.bat";
+  if (!WriteBytes(batch, "@echo off\r\n" + script + "exit /b %code%\r\n")) {
+    ADD_FAILURE() << "could not write " << Utf8(batch);
+    return STILL_ACTIVE;
+  }
+  std::wstring command = L"\"" + System32() + L"\\cmd.exe\" /c \"" + batch + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
+                      &startup, &info)) {
+    ADD_FAILURE() << "could not start " << Utf8(command) << ": error " << GetLastError();
+    return STILL_ACTIVE;
+  }
+  const bool ended = PumpUntil([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; }, kDeadlineMs);
+  DWORD code = STILL_ACTIVE;
+  if (ended) GetExitCodeProcess(info.hProcess, &code);
+  EXPECT_TRUE(ended) << "the batch file did not end within " << kDeadlineMs / 1000 << " s";
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  DeleteFileW(batch.c_str());
+  RemoveDirectoryW(folder.c_str());
+  return code;
+}
 
 }  // namespace
+
+// An uninstall that waits and gives its exit code, as the README tells a
+// script to run it: with nothing in use it ends with 0 and leaves neither
+// the install folder nor the uninstaller's copy; with the saver in use its
+// code says that a restart finishes the work.  Run in place, the
+// uninstaller's own file and its folder wait for the restart, and say so.
+TEST(InstallerResults, ScriptedUninstallGivesItsCodeAndLeavesNoFolder) {
+  const std::string script = ReadmeUninstallScript();
+  ASSERT_FALSE(script.empty()) << "no batch file for the uninstall in the README";
+  const std::wstring copy = TempFolder() + L"yurapon-uninstall.exe";
+  ASSERT_NE(script.find("%TEMP%\\yurapon-uninstall.exe"), std::string::npos) << "the README's copy is elsewhere";
+  const struct {
+    const char* what;
+    bool inPlace;
+    bool previewRuns;
+    DWORD exitCode;
+  } cases[] = {
+      {"the README's batch file", false, false, 0},
+      {"the README's batch file, the preview running", false, true, 3010},
+      {"uninstall.exe /S _?= in place", true, false, 3010},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    ASSERT_EQ(RunToEnd(SetupProgram(), L"/S"), 0u) << "the install";
+    const std::wstring uninstaller = UninstallerPath();
+    const std::wstring folder = DirectoryOf(uninstaller);
+    // The README names the folder the installer chooses.
+    ASSERT_EQ(Lower(folder), Lower(L"C:\\Program Files\\yurapon"));
+    ASSERT_TRUE(Exists(uninstaller));
+    HWND settings = nullptr;
+    std::unique_ptr<SaverProcess> preview;
+    if (c.previewRuns) {
+      settings = MakeTestWindow(L"YuraponScriptedUninstallSettings", GRAY_BRUSH, 0, 100, 100, 152, 112);
+      _putenv(("YURAPON_SCR=" + Utf8(SaverPath())).c_str());
+      preview = std::make_unique<SaverProcess>(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(settings)));
+      ASSERT_NE(preview->WaitForWindow(30000, settings), nullptr) << "the saver's preview did not show";
+    }
+
+    const DWORD code = c.inPlace ? RunToEnd(uninstaller, L"/S _?=" + folder) : RunBatch(script);
+    EXPECT_EQ(code, c.exitCode);
+    if (preview) {
+      EXPECT_TRUE(preview->Running()) << "the preview ended, so the saver's file was not in use";
+    }
+    EXPECT_FALSE(Exists(SaverPath())) << "the uninstall left " << Utf8(SaverPath());
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "the uninstall entry stayed";
+    if (c.inPlace) {
+      Restart();
+    } else {
+      EXPECT_FALSE(Exists(copy)) << "the script left " << Utf8(copy);
+    }
+    EXPECT_FALSE(Exists(folder)) << "the uninstall left " << Utf8(folder);
+    preview.reset();
+    if (settings != nullptr) DestroyWindow(settings);
+  }
+  Restart();
+}
 
 // Windows' own dialog turns screen saving on when a saver is chosen and
 // leaves the timeout alone; so does "make current".  Without it the
@@ -157,6 +266,14 @@ TEST(InstallerResults, UninstallEntryGivesTheInstalledSize) {
       << "no EstimatedSize";
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(kilobytes, (bytes + 1023) / 1024) << "for " << bytes << " bytes";
+  UninstallAndWait();
+}
+
+// Apps names the maker the About box names.
+TEST(InstallerResults, UninstallEntryNamesTheMakerOfTheAboutBox) {
+  ASSERT_EQ(RunToEnd(SetupProgram(), L"/S"), 0u);
+  ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "no uninstall entry";
+  EXPECT_EQ(StringValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"Publisher"), kMakerName);
   UninstallAndWait();
 }
 

@@ -32,10 +32,6 @@ const ControlRow kTemplate[] = {
     {IDC_DRIFT_ON, L"Button", BS_AUTORADIOBUTTON, L"あり", {12, 44, 40, 12}, WS_TABSTOP},
     {IDC_TAIL_BLACK, L"Button", BS_AUTORADIOBUTTON, L"黒", {12, 76, 36, 12}, WS_GROUP | WS_TABSTOP},
     {IDC_TAIL_RANDOM, L"Button", BS_AUTORADIOBUTTON, L"ランダム", {12, 92, 36, 12}, WS_TABSTOP},
-    {-1, L"Static", kStatic, L"複数画面", {4, 116, 30, 8}, WS_GROUP},
-    {IDC_MONITORS_SPAN, L"Button", BS_AUTORADIOBUTTON, L"全体で一つ", {36, 114, 50, 12}, WS_GROUP | WS_TABSTOP},
-    {IDC_MONITORS_EACH, L"Button", BS_AUTORADIOBUTTON, L"画面ごと", {90, 114, 42, 12}, WS_TABSTOP},
-    {IDC_MONITORS_PRIMARY, L"Button", BS_AUTORADIOBUTTON, L"主画面のみ", {134, 114, 48, 12}, WS_TABSTOP},
     {-1, L"Static", kStatic, L"線の数", {68, 12, 22, 8}, WS_GROUP},
     {-1, L"Static", kStatic, L"(少)1", {100, 12, 16, 8}, WS_GROUP},
     {-1, L"Static", kStatic, L"999(多）", {152, 12, 24, 8}, WS_GROUP},
@@ -51,7 +47,11 @@ const ControlRow kTemplate[] = {
     {-1, L"Static", kStatic, L"64(多）", {152, 84, 24, 8}, WS_GROUP},
     {IDC_CHANGE_AMOUNT_EDIT, L"Edit", ES_AUTOHSCROLL, L"", {68, 96, 24, 12}, WS_BORDER | WS_TABSTOP},
     {IDC_CHANGE_AMOUNT_BAR, L"ScrollBar", SBS_HORZ, L"", {96, 96, 80, 12}, 0},
-    {IDOK, L"Button", BS_DEFPUSHBUTTON, L"OK", {4, 128, 52, 16}, WS_TABSTOP},
+    {-1, L"Static", kStatic, L"複数画面", {4, 116, 30, 8}, WS_GROUP},
+    {IDC_MONITORS_SPAN, L"Button", BS_AUTORADIOBUTTON, L"全体で一つ", {36, 114, 50, 12}, WS_GROUP | WS_TABSTOP},
+    {IDC_MONITORS_EACH, L"Button", BS_AUTORADIOBUTTON, L"画面ごと", {90, 114, 42, 12}, WS_TABSTOP},
+    {IDC_MONITORS_PRIMARY, L"Button", BS_AUTORADIOBUTTON, L"主画面のみ", {134, 114, 48, 12}, WS_TABSTOP},
+    {IDOK, L"Button", BS_DEFPUSHBUTTON, L"OK", {4, 128, 52, 16}, WS_GROUP | WS_TABSTOP},
     {IDCANCEL, L"Button", BS_PUSHBUTTON, L"キャンセル", {64, 128, 52, 16}, WS_TABSTOP},
     {IDC_VERSION_BUTTON, L"Button", BS_PUSHBUTTON, L"バージョン情報", {124, 128, 52, 16}, WS_TABSTOP},
 };
@@ -158,6 +158,9 @@ TEST_F(SettingsDialog, TheRunningDialogHasTheTemplatesControls) {
   EXPECT_EQ(GetNextDlgGroupItem(dialog, black, TRUE), random);
   HWND off = GetDlgItem(dialog, IDC_DRIFT_OFF), on = GetDlgItem(dialog, IDC_DRIFT_ON);
   EXPECT_EQ(GetNextDlgGroupItem(dialog, on, FALSE), off);
+  // OK closes the group of the monitor buttons.
+  HWND span = GetDlgItem(dialog, IDC_MONITORS_SPAN), primary = GetDlgItem(dialog, IDC_MONITORS_PRIMARY);
+  EXPECT_EQ(GetNextDlgGroupItem(dialog, primary, FALSE), span);
   ClickButton(dialog, IDCANCEL);
   EXPECT_TRUE(run.WaitForEnd());
 }

@@ -174,7 +174,8 @@ void WriteSwayConfig(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs, std::string& error) {
+bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs, std::string& error, double scale) {
+  kind_ = kind;
   // nobody must pass through the folder to its runtime folder and config.
   chmod(folder_.path.c_str(), 0755);
   runtimeDir_ = folder_.path + "/run";
@@ -185,15 +186,19 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
                                              std::string("--regid=") + kUnprivileged, "--clear-groups"};
   std::vector<std::string> argv = asNobody;
   std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + folder_.path, "DISPLAY",
-                                          "WAYLAND_DISPLAY", "SWAYSOCK"};
+                                          "WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS"};
+  std::ostringstream scaleText;
+  scaleText << scale;
   if (kind == Kind::Sway) {
     const std::string config = folder_.path + "/sway.config";
     std::ostringstream text;
     int x = 0;
     for (size_t i = 0; i < outputs.size(); ++i) {
       text << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << " position "
-           << x << " 0\n";
-      x += outputs[i].width;
+           << x << " 0";
+      if (scale != 1) text << " scale " << scaleText.str();
+      text << "\n";
+      x += static_cast<int>(outputs[i].width / scale);
     }
     WriteSwayConfig(config, text.str());
     argv.insert(argv.end(), {"sway", "--config", config});
@@ -223,7 +228,8 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
     outerArgv.insert(outerArgv.end(), {"sway", "--config", outerConfig});
     outerPid_ = Spawn(outerArgv,
                       {"XDG_RUNTIME_DIR=" + outerRuntime, "HOME=" + folder_.path, "DISPLAY", "WAYLAND_DISPLAY",
-                       "SWAYSOCK", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                       "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                       "WLR_LIBINPUT_NO_DEVICES=1",
                        "WLR_HEADLESS_OUTPUTS=1"},
                       outerLog, outerLog);
     close(outerLog);
@@ -250,10 +256,52 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
                        {"WAYLAND_DISPLAY=" + outerRuntime + "/" + outerDisplay, "WLR_BACKENDS=wayland",
                         "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
                         "WLR_WL_OUTPUTS=" + std::to_string(outputs.size())});
-  } else {
+  } else if (kind == Kind::Weston) {
     argv.insert(argv.end(), {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-1",
                              "--width=" + std::to_string(outputs.at(0).width),
                              "--height=" + std::to_string(outputs.at(0).height), "--idle-time=0"});
+  } else {
+    // KWin and mutter keep their settings and caches in a home of their
+    // own, and want a session bus, whose address the helpers that speak
+    // to them over it find in the runtime folder.
+    const std::string home = folder_.path + "/home";
+    mkdir(home.c_str(), 0700);
+    if (chown(home.c_str(), 65534, 65534) != 0) {
+      error = "cannot give the home folder to nobody: " + std::string(std::strerror(errno));
+      return false;
+    }
+    environment[1] = "HOME=" + home;
+    busAddressFile_ = runtimeDir_ + "/bus-address";
+    argv.insert(argv.end(), {"dbus-run-session", "--", "sh", "-c",
+                             "echo \"$DBUS_SESSION_BUS_ADDRESS\" > \"$0\" && exec \"$@\"", busAddressFile_});
+    if (kind == Kind::KWin) {
+      // The installed binary carries a file capability that this
+      // container cannot grant, so its exec fails; a copy has none.  KWin
+      // takes itself for kwin_wayland only by that name.
+      const std::string bin = folder_.path + "/bin";
+      mkdir(bin.c_str(), 0755);
+      CopyFile("/usr/bin/kwin_wayland", bin + "/kwin_wayland");
+      chmod((bin + "/kwin_wayland").c_str(), 0755);
+      argv.insert(argv.end(), {bin + "/kwin_wayland", "--virtual", "--socket", "wayland-1", "--width",
+                               std::to_string(outputs.at(0).width), "--height", std::to_string(outputs.at(0).height),
+                               "--output-count", std::to_string(outputs.size()), "--scale", scaleText.str(),
+                               "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"});
+      // The tests' input comes through KWin's fake input, which it offers
+      // only to clients it trusts.
+      environment.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");
+    } else {
+      // Nested in an X server of the test's own, as a window of the
+      // output's size at its top left corner, so that xdotool's input on
+      // that server reaches it as a user's would.
+      // Several outputs lie side by side in the one window.
+      const OutputMode all = {outputs.at(0).width * static_cast<int>(outputs.size()), outputs[0].height};
+      if (!StartXServer(all, error)) return false;
+      argv.insert(argv.end(), {"mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", "wayland-1"});
+      environment.insert(environment.end(),
+                         {"DISPLAY=" + xDisplay_, "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(outputs.size()),
+                          "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(outputs[0].width) + "x" +
+                              std::to_string(outputs[0].height)});
+    }
   }
   pid_ = Spawn(argv, environment, logFd, logFd);
   close(logFd);
@@ -263,7 +311,12 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
         FindSockets(runtimeDir_, display_, swaySocket_);
         if (display_.empty()) return false;
         if (kind == Kind::Weston) return true;
-        return !swaySocket_.empty() && OutputNames().size() == outputs.size();
+        if (kind == Kind::Sway || kind == Kind::SwayInSway) {
+          return !swaySocket_.empty() && OutputNames().size() == outputs.size();
+        }
+        if (ReadWholeFile(busAddressFile_).empty()) return false;
+        const std::vector<std::string> globals = Globals();
+        return static_cast<size_t>(std::count(globals.begin(), globals.end(), "wl_output")) == outputs.size();
       },
       60);
   if (!up) {
@@ -281,32 +334,99 @@ bool CompositorSession::UnplugOutput(const std::string& outputName) const {
                     ClientEnvironment(), nullptr, 30) == 0;
 }
 
-namespace {
-
-// Ends a compositor and whatever it started (weston's helper clients).
-void EndCompositor(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30);
-  if (!ended) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
+bool CompositorSession::StartXServer(const OutputMode& size, std::string& error) {
+  int displayPipe[2];
+  if (pipe(displayPipe) != 0) {
+    error = "pipe failed";
+    return false;
   }
-  kill(-pid, SIGKILL);
+  const std::string screen = std::to_string(size.width + 64) + "x" + std::to_string(size.height + 64) + "x24";
+  xServerPid_ = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
+                      displayPipe[1], -1);
+  close(displayPipe[1]);
+  std::string number;
+  pollfd fd = {displayPipe[0], POLLIN, 0};
+  const double end = MonotonicSeconds() + 30;
+  while (number.find('\n') == std::string::npos && MonotonicSeconds() < end) {
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char buffer[32];
+    const ssize_t n = read(displayPipe[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(displayPipe[0]);
+  if (number.find('\n') == std::string::npos) {
+    error = "Xvfb did not say its display within 30 s";
+    return false;
+  }
+  xDisplay_ = ":" + number.substr(0, number.find('\n'));
+  return true;
 }
 
-}  // namespace
-
 CompositorSession::~CompositorSession() {
-  EndCompositor(pid_);
-  EndCompositor(outerPid_);
+  StopCompositor();
+  // After the inner sway, its client.
+  if (outerPid_ > 0) {
+    kill(outerPid_, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(outerPid_, &status, WNOHANG) == outerPid_; }, 30)) {
+      kill(-outerPid_, SIGKILL);
+      waitpid(outerPid_, &status, 0);
+    }
+  }
+  // After the compositor, which is its client.
+  if (xServerPid_ > 0) {
+    kill(xServerPid_, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(xServerPid_, &status, WNOHANG) == xServerPid_; }, 30)) {
+      kill(xServerPid_, SIGKILL);
+      waitpid(xServerPid_, &status, 0);
+    }
+  }
+}
+
+void CompositorSession::StopCompositor() {
+  if (pid_ <= 0) return;
+  // KWin and mutter run under dbus-run-session, which ends with them.
+  kill(kind_ == Kind::KWin || kind_ == Kind::Mutter ? -pid_ : pid_, SIGTERM);
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 30);
+  if (!ended) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  kill(-pid_, SIGKILL);  // whatever it started (weston's helper clients)
 }
 
 std::vector<std::string> CompositorSession::ClientEnvironment() const {
-  return {"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + display_, "DISPLAY", "SWAYSOCK=" + swaySocket_,
-          "XSCREENSAVER_WINDOW"};
+  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeDir_, "WAYLAND_DISPLAY=" + display_, "DISPLAY",
+                                          "SWAYSOCK=" + swaySocket_, "XSCREENSAVER_WINDOW"};
+  std::string bus = busAddressFile_.empty() ? "" : ReadWholeFile(busAddressFile_);
+  while (!bus.empty() && (bus.back() == '\n' || bus.back() == ' ')) bus.pop_back();
+  environment.push_back(bus.empty() ? "DBUS_SESSION_BUS_ADDRESS" : "DBUS_SESSION_BUS_ADDRESS=" + bus);
+  return environment;
 }
+
+std::vector<std::string> CompositorSession::AsItsUser(const std::vector<std::string>& argv) const {
+  std::vector<std::string> result = {"setpriv", std::string("--reuid=") + kUnprivileged,
+                                     std::string("--regid=") + kUnprivileged, "--clear-groups"};
+  result.insert(result.end(), argv.begin(), argv.end());
+  return result;
+}
+
+std::vector<std::string> CompositorSession::Globals() const {
+  std::string text;
+  RunCommand({"weston-info"}, ClientEnvironment(), &text, 30);
+  std::vector<std::string> names;
+  const std::string key = "interface: '";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    names.push_back(text.substr(start, text.find('\'', start) - start));
+  }
+  return names;
+}
+
+std::string CompositorSession::Log() const { return ReadWholeFile(log_); }
 
 int CompositorSession::SwayMessage(const std::vector<std::string>& arguments, std::string* output) const {
   std::vector<std::string> argv = {"swaymsg", "-s", swaySocket_};

@@ -1,0 +1,114 @@
+#include "input_holder.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "compositor_session.h"
+
+namespace {
+
+constexpr double kDeadline = 30;
+
+}  // namespace
+
+InputHolder::~InputHolder() { Stop(); }
+
+bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                        std::string& error, const std::string& ready) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) {
+    error = "pipe failed";
+    return false;
+  }
+  std::vector<char*> arguments;
+  for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
+  arguments.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    for (const std::string& change : environment) {
+      const size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  in_ = in[1];
+  out_ = out[0];
+  // A helper that died must not take the test with it on a write.
+  signal(SIGPIPE, SIG_IGN);
+  if (!WaitForLine(ready, kDeadline)) {
+    error = "the helper " + argv.back() + " did not say \"" + ready + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool InputHolder::Send(const std::string& command) {
+  if (in_ < 0) return false;
+  const std::string line = command + "\n";
+  if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
+  return WaitForLine("done", kDeadline);
+}
+
+bool InputHolder::WaitForLine(const std::string& line, double timeoutSeconds) {
+  const double end = MonotonicSeconds() + timeoutSeconds;
+  for (;;) {
+    const size_t newline = unread_.find('\n');
+    if (newline != std::string::npos) {
+      const std::string got = unread_.substr(0, newline);
+      unread_.erase(0, newline + 1);
+      if (got == line) return true;
+      continue;
+    }
+    const double left = end - MonotonicSeconds();
+    if (left <= 0) return false;
+    pollfd fd = {out_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    unread_.append(buffer, static_cast<size_t>(n));
+    said_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+const std::string& InputHolder::Said() {
+  for (;;) {
+    pollfd fd = {out_, POLLIN, 0};
+    if (out_ < 0 || poll(&fd, 1, 0) <= 0) break;
+    char buffer[256];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    unread_.append(buffer, static_cast<size_t>(n));
+    said_.append(buffer, static_cast<size_t>(n));
+  }
+  return said_;
+}
+
+void InputHolder::Stop() {
+  if (pid_ <= 0) return;
+  close(in_);
+  close(out_);
+  in_ = out_ = -1;
+  int status = 0;
+  if (!WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, kDeadline)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+}
