@@ -48,7 +48,6 @@ step() { echo "--- $*"; }
 # started: each runs in a session of its own, so one signal reaches them all
 # and none keeps ctest waiting on its output.
 pids=()
-start_in_background() { setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$@" & }
 cleanup() {
   for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
 }
@@ -143,11 +142,40 @@ type_into() {
     fail "typing $2 into control $1 was lost"
 }
 
+# start_saver ARGUMENT SHOWN: starts the built saver with ARGUMENT in the
+# background (its process in started_pid) and waits until SHOWN, a command
+# polled meanwhile, holds.  On a busy machine Wine now and then cannot load
+# a program's image at all: it hands the file to start.exe instead, which
+# says "ShellExecuteEx failed" and ends.  None of the saver ran then, so it
+# is started again, saying so; anything else that ends it is a failure.
+start_saver() {
+  local argument=$1 shown=$2 attempt log deadline
+  for attempt in 1 2 3; do
+    log=$(mktemp "$work/start.XXXXXX.log")
+    setsid "$YURAPON_SOURCE_DIR/scripts/wine-run" "$YURAPON_SCR_UNIX" "$argument" >"$log" 2>&1 &
+    started_pid=$!
+    pids+=("$started_pid")
+    deadline=$((SECONDS + 60))
+    until eval "$shown"; do
+      if ! kill -0 "$started_pid" 2>/dev/null; then
+        wait "$started_pid" || true
+        if grep -q 'ShellExecuteEx' "$log"; then
+          echo "Wine could not start the saver $argument ($(tr -d '\r' <"$log" | grep ShellExecuteEx)); starting it again" >&2
+          continue 2
+        fi
+        cat "$log" >&2
+        fail "the saver $argument ended before it showed"
+      fi
+      [ $SECONDS -lt $deadline ] || { cat "$log" >&2; fail "the saver $argument did not show within 60 s"; }
+    done
+    return 0
+  done
+  fail "Wine could not start the saver $argument three times"
+}
+
 open_dialog() {
-  start_in_background "$YURAPON_SCR_UNIX" /c
-  dialog_pid=$!
-  pids+=("$dialog_pid")
-  probe wait-settings 60000 || fail "the settings dialog did not appear"
+  start_saver /c "probe wait-settings 1000" || fail "the settings dialog did not appear"
+  dialog_pid=$started_pid
   probe wait-active 30000 || fail "the settings dialog did not take the keyboard"
 }
 
@@ -163,9 +191,8 @@ lit_pixels() {
 # leaves nothing lit, so one that shows nothing is taken again.
 saver_lit_pixels() {
   local shot=$work/saver-$1.png
-  start_in_background "$YURAPON_SCR_UNIX" /s
-  local pid=$!
-  pids+=("$pid")
+  start_saver /s "probe wait-drawn 1 0 1000"
+  local pid=$started_pid
   probe wait-drawn "$2" "$3" 60000 || fail "the saver with $1 lines did not draw"
   kill -0 "$pid" 2>/dev/null || fail "the saver ended by itself"
   local most=0 lit grab=$work/grab-$1.png

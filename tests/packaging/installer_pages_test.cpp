@@ -129,20 +129,37 @@ bool CanTake(HWND control) { return control != nullptr && IsWindowVisible(contro
 // The installer tool's own name, which its pages show by default.
 bool ShowsToolBranding(const std::wstring& texts) { return texts.find(L"Nullsoft") != std::wstring::npos; }
 
-// Clicks the wizard's Next (Install, Finish) button, whenever it can take a
-// click, until `done` holds.  `branded` tells whether any page on the way
-// showed the installer tool's name.
+// The page the wizard shows: its visible inner dialog, a new window for
+// each page; null between two pages.
+HWND CurrentPage(HWND wizard) {
+  for (const Control& c : Controls(wizard)) {
+    if (c.className == L"#32770" && GetParent(c.window) == wizard && IsWindowVisible(c.window)) return c.window;
+  }
+  return nullptr;
+}
+
+// Clicks the wizard's Next (Install, Finish) button on the page it shows
+// now (the first one shown, if none is), again while that page stays (a
+// click may come too early to count), until `done` holds.  A page that
+// comes after it is never clicked: on a busy machine the next page may
+// show its button before what the caller waits for (the finish page's
+// Finish before its check box), and a click there would end the wizard.
+// `branded` tells whether any page on the way showed the installer tool's
+// name.
 // `look` sees every state of the pages on the way.
 bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* branded = nullptr,
                     const std::function<void()>& look = nullptr) {
   DWORD lastClick = GetTickCount() - kClickEffectMs;
+  HWND page = nullptr;
   return PumpUntil(
       [&] {
         if (look) look();
         if (branded != nullptr && ShowsToolBranding(AllTexts(wizard))) *branded = true;
         if (done()) return true;
+        const HWND shown = CurrentPage(wizard);
+        if (page == nullptr) page = shown;
         HWND next = Button(wizard, IDOK);
-        if (CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
+        if (shown != nullptr && shown == page && CanTake(next) && GetTickCount() - lastClick >= kClickEffectMs) {
           // The button takes clicks while the page behind it is still being
           // made: the wizard's thread answers only once it has made it, and
           // the page may be the one waited for.
@@ -150,6 +167,7 @@ bool ClickNextUntil(HWND wizard, const std::function<bool()>& done, bool* brande
           if (!SendMessageTimeoutW(wizard, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored)) return false;
           if (look) look();
           if (done()) return true;
+          if (CurrentPage(wizard) != page) return false;
           PostMessageW(next, BM_CLICK, 0, 0);
           lastClick = GetTickCount();
         }

@@ -143,42 +143,119 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+namespace {
+
+// The Wayland socket and sway's IPC socket in a runtime folder, as far as
+// they are there yet.
+void FindSockets(const std::string& runtimeDir, std::string& display, std::string& swaySocket) {
+  for (const std::string& name : FolderEntries(runtimeDir)) {
+    if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) display = name;
+    if (name.rfind("sway-ipc.", 0) == 0) swaySocket = runtimeDir + "/" + name;
+  }
+}
+
+// A runtime folder for a compositor run as nobody; false with `error`.
+bool MakeRuntimeFolder(const std::string& path, std::string& error) {
+  mkdir(path.c_str(), 0700);
+  if (chown(path.c_str(), 65534, 65534) != 0) {
+    error = "cannot give the runtime folder to nobody: " + std::string(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Writes a sway configuration readable by nobody.
+void WriteSwayConfig(const std::string& path, const std::string& text) {
+  std::ofstream file(path);
+  file << "xwayland disable\noutput * bg #000000 solid_color\n" << text;
+  file.close();
+  chmod(path.c_str(), 0644);
+}
+
+}  // namespace
+
 bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs, std::string& error, double scale) {
   kind_ = kind;
   // nobody must pass through the folder to its runtime folder and config.
   chmod(folder_.path.c_str(), 0755);
   runtimeDir_ = folder_.path + "/run";
-  mkdir(runtimeDir_.c_str(), 0700);
-  if (chown(runtimeDir_.c_str(), 65534, 65534) != 0) {
-    error = "cannot give the runtime folder to nobody: " + std::string(std::strerror(errno));
-    return false;
-  }
+  if (!MakeRuntimeFolder(runtimeDir_, error)) return false;
   log_ = folder_.path + "/compositor.log";
   const int logFd = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> argv = {"setpriv", std::string("--reuid=") + kUnprivileged,
-                                   std::string("--regid=") + kUnprivileged, "--clear-groups"};
+  const std::vector<std::string> asNobody = {"setpriv", std::string("--reuid=") + kUnprivileged,
+                                             std::string("--regid=") + kUnprivileged, "--clear-groups"};
+  std::vector<std::string> argv = asNobody;
   std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeDir_, "HOME=" + folder_.path, "DISPLAY",
                                           "WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS"};
   std::ostringstream scaleText;
   scaleText << scale;
   if (kind == Kind::Sway) {
     const std::string config = folder_.path + "/sway.config";
-    std::ofstream file(config);
-    file << "xwayland disable\noutput * bg #000000 solid_color\n";
+    std::ostringstream text;
     int x = 0;
     for (size_t i = 0; i < outputs.size(); ++i) {
-      file << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << " position "
+      text << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << " position "
            << x << " 0";
-      if (scale != 1) file << " scale " << scaleText.str();
-      file << "\n";
+      if (scale != 1) text << " scale " << scaleText.str();
+      text << "\n";
       x += static_cast<int>(outputs[i].width / scale);
     }
-    file.close();
-    chmod(config.c_str(), 0644);
+    WriteSwayConfig(config, text.str());
     argv.insert(argv.end(), {"sway", "--config", config});
     environment.insert(environment.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
                                            "WLR_LIBINPUT_NO_DEVICES=1",
                                            "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs.size())});
+  } else if (kind == Kind::SwayInSway) {
+    // The outer sway: one headless output wide enough for the inner
+    // outputs' windows side by side.  They float, so that one window going
+    // leaves the others' sizes, and so their outputs' modes, as they were.
+    const std::string outerRuntime = folder_.path + "/outer-run";
+    if (!MakeRuntimeFolder(outerRuntime, error)) {
+      close(logFd);
+      return false;
+    }
+    int width = 0, height = 0;
+    for (const OutputMode& mode : outputs) {
+      width += mode.width;
+      height = std::max(height, mode.height);
+    }
+    const std::string outerConfig = folder_.path + "/outer-sway.config";
+    WriteSwayConfig(outerConfig, "default_floating_border none\nfor_window [app_id=\"wlroots\"] floating enable\n"
+                                 "output HEADLESS-1 mode " + std::to_string(width) + "x" + std::to_string(height) +
+                                     "\n");
+    const int outerLog = open((folder_.path + "/outer-compositor.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> outerArgv = asNobody;
+    outerArgv.insert(outerArgv.end(), {"sway", "--config", outerConfig});
+    outerPid_ = Spawn(outerArgv,
+                      {"XDG_RUNTIME_DIR=" + outerRuntime, "HOME=" + folder_.path, "DISPLAY", "WAYLAND_DISPLAY",
+                       "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                       "WLR_LIBINPUT_NO_DEVICES=1",
+                       "WLR_HEADLESS_OUTPUTS=1"},
+                      outerLog, outerLog);
+    close(outerLog);
+    std::string outerDisplay;
+    if (!WaitUntil(
+            [&] {
+              FindSockets(outerRuntime, outerDisplay, outerSwaySocket_);
+              return !outerDisplay.empty() && !outerSwaySocket_.empty();
+            },
+            60)) {
+      close(logFd);
+      error = "the outer sway did not come up within 60 s; its log:\n" +
+              ReadWholeFile(folder_.path + "/outer-compositor.log");
+      return false;
+    }
+    const std::string config = folder_.path + "/sway.config";
+    std::ostringstream text;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      text << "output WL-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << "\n";
+    }
+    WriteSwayConfig(config, text.str());
+    argv.insert(argv.end(), {"sway", "--config", config});
+    environment.insert(environment.end(),
+                       {"WAYLAND_DISPLAY=" + outerRuntime + "/" + outerDisplay, "WLR_BACKENDS=wayland",
+                        "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                        "WLR_WL_OUTPUTS=" + std::to_string(outputs.size())});
   } else if (kind == Kind::Weston) {
     argv.insert(argv.end(), {"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-1",
                              "--width=" + std::to_string(outputs.at(0).width),
@@ -231,13 +308,12 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
 
   const bool up = WaitUntil(
       [&] {
-        for (const std::string& name : FolderEntries(runtimeDir_)) {
-          if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) display_ = name;
-          if (name.rfind("sway-ipc.", 0) == 0) swaySocket_ = runtimeDir_ + "/" + name;
-        }
+        FindSockets(runtimeDir_, display_, swaySocket_);
         if (display_.empty()) return false;
         if (kind == Kind::Weston) return true;
-        if (kind == Kind::Sway) return !swaySocket_.empty() && OutputNames().size() == outputs.size();
+        if (kind == Kind::Sway || kind == Kind::SwayInSway) {
+          return !swaySocket_.empty() && OutputNames().size() == outputs.size();
+        }
         if (ReadWholeFile(busAddressFile_).empty()) return false;
         const std::vector<std::string> globals = Globals();
         return static_cast<size_t>(std::count(globals.begin(), globals.end(), "wl_output")) == outputs.size();
@@ -249,6 +325,13 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
     return false;
   }
   return true;
+}
+
+bool CompositorSession::UnplugOutput(const std::string& outputName) const {
+  if (outerSwaySocket_.empty()) return false;
+  // wlroots titles each output's window so.
+  return RunCommand({"swaymsg", "-s", outerSwaySocket_, "[title=\"^wlroots - " + outputName + "$\"]", "kill"},
+                    ClientEnvironment(), nullptr, 30) == 0;
 }
 
 bool CompositorSession::StartXServer(const OutputMode& size, std::string& error) {
@@ -282,6 +365,15 @@ bool CompositorSession::StartXServer(const OutputMode& size, std::string& error)
 
 CompositorSession::~CompositorSession() {
   StopCompositor();
+  // After the inner sway, its client.
+  if (outerPid_ > 0) {
+    kill(outerPid_, SIGTERM);
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(outerPid_, &status, WNOHANG) == outerPid_; }, 30)) {
+      kill(-outerPid_, SIGKILL);
+      waitpid(outerPid_, &status, 0);
+    }
+  }
   // After the compositor, which is its client.
   if (xServerPid_ > 0) {
     kill(xServerPid_, SIGTERM);

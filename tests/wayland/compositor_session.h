@@ -4,6 +4,13 @@
 // (which have not), as an unprivileged user, with a runtime folder (and,
 // for KWin and mutter, a session bus) of its own, so that tests can run
 // beside each other and beside the X11 and Wine tests.
+//
+// Sway's headless outputs cannot be turned off or unplugged while it runs
+// (sway says success, and its log says the output refused), so a test that
+// needs an output to go runs sway inside another, headless, sway: each of
+// the inner sway's outputs is a window of the outer one, and closing that
+// window unplugs the output.  Its outputs' names are WL-1, WL-2, …; one
+// added later gets the next number.
 #include <sys/types.h>
 
 #include <string>
@@ -18,7 +25,7 @@ int RunCommand(const std::vector<std::string>& argv, const std::vector<std::stri
 
 class CompositorSession {
  public:
-  enum class Kind { Sway, Weston, KWin, Mutter };
+  enum class Kind { Sway, Weston, KWin, Mutter, SwayInSway };
   struct OutputMode {
     int width, height;
   };
@@ -39,6 +46,10 @@ class CompositorSession {
 
   // The output's names, in the compositor's order (sway only).
   std::vector<std::string> OutputNames() const;
+
+  // SwayInSway: unplugs the inner sway's output by closing its window in
+  // the outer sway; false when the outer sway had no such window.
+  bool UnplugOutput(const std::string& outputName) const;
 
   // The names of the globals the compositor offers a client, one for each.
   std::vector<std::string> Globals() const;
@@ -72,6 +83,9 @@ class CompositorSession {
   std::string log_;
   pid_t xServerPid_ = -1;
   std::string xDisplay_;
+  // SwayInSway: the outer sway, whose windows are the outputs.
+  pid_t outerPid_ = -1;
+  std::string outerSwaySocket_;
 };
 
 // Polls `condition` until it holds or `timeoutSeconds` pass.

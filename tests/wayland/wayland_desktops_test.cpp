@@ -233,6 +233,8 @@ const char* Name(CompositorSession::Kind kind) {
       return "mutter";
     case CompositorSession::Kind::Sway:
       return "sway";
+    case CompositorSession::Kind::SwayInSway:
+      return "sway in sway";
     case CompositorSession::Kind::Weston:
       return "weston";
   }

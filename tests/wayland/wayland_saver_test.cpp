@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -81,9 +82,12 @@ struct Helper {
   int out = -1;
 };
 
-Helper StartHelper(const std::string& program, const std::vector<std::string>& environment) {
+Helper StartHelper(const std::string& program, const std::vector<std::string>& environment,
+                   const std::vector<std::string>& arguments = {}) {
+  // Not inherited by the processes started later (the saver), which would
+  // keep the helper's input open.
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) ADD_FAILURE() << "pipe failed";
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
   Helper helper;
   helper.pid = fork();
   if (helper.pid == 0) {
@@ -99,7 +103,10 @@ Helper StartHelper(const std::string& program, const std::vector<std::string>& e
         setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
       }
     }
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -250,12 +257,29 @@ TEST_F(WaylandSaverOnSway, AButtonEndsIt) {
   StopHelper(pointer);
 }
 
-TEST_F(WaylandSaverOnSway, AKeyEndsIt) {
+// A user's keyboard is there before the saver starts, and the first key
+// must end it.  wtype reading what to type from its standard input makes
+// its virtual keyboard at once and types only when the test writes; a
+// keyboard made after a client started (a wtype run for each key) may lose
+// its first key in every client, as the seat gains the keyboard with it.
+TEST_F(WaylandSaverOnSway, TheFirstKeyEndsIt) {
+  Helper keyboard = StartHelper("wtype", session_.ClientEnvironment(), {"-"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::string inputs;
+        return session_.SwayMessage({"-t", "get_inputs", "-r"}, &inputs) == 0 &&
+               inputs.find("\"type\": \"keyboard\"") != std::string::npos;
+      },
+      kDeadline))
+      << "waited for wtype's keyboard on the seat";
   Child saver = StartSaver({"--wayland"});
   ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon";
   ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon";
-  const int status = EndsWith(saver, [&] { RunCommand({"wtype", "x"}, session_.ClientEnvironment()); });
-  EXPECT_EQ(status, 0) << "waited for the end after typing x";
+  ASSERT_EQ(write(keyboard.in, "x", 1), 1);
+  // End of input: wtype types the x and ends.
+  StopHelper(keyboard);
+  EXPECT_EQ(EndedWithin(saver, kDeadline), 0) << "waited for the end after one x, typed once";
+  if (Running(saver)) Stop(saver);
 }
 
 TEST_F(WaylandSaverOnSway, EndSignalsEndItByTheSignal) {
@@ -280,16 +304,45 @@ TEST_F(WaylandSaverOnSway, AnOutputAddedWhileItRunsGetsARibbon) {
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
-TEST_F(WaylandSaverOnSway, AnOutputTakenAwayLosesItsRibbonAndTheOthersGoOn) {
-  Child saver = StartSaver({"--wayland"});
-  ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon on the second output";
-  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "disable"}), 0);
-  EXPECT_TRUE(KeepsDrawing("HEADLESS-1")) << "waited for frames on the first output after the second went";
+bool Lists(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Sway's headless outputs stay whatever it is told, so this runs on sway
+// inside sway, whose outputs can be unplugged; sway calls an output that
+// comes back a new one, as it is to the saver.
+TEST(WaylandSaverOnNestedSway, AnOutputTakenAwayLosesItsRibbonAndTheOthersGoOn) {
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(CompositorSession::Kind::SwayInSway, kTwoOutputs, error)) << error;
+  ASSERT_EQ(session.OutputNames(), (std::vector<std::string>{"WL-1", "WL-2"}));
+  const auto showsARibbon = [&](const std::string& output) {
+    return WaitUntil([&] { return NonBlackPixels(session.Screenshot(output)) > 100; }, kDeadline);
+  };
+  Child saver = StartYurapon({"--wayland"}, session.ClientEnvironment());
+  ASSERT_TRUE(showsARibbon("WL-1")) << "waited for the ribbon on the first output";
+  ASSERT_TRUE(showsARibbon("WL-2")) << "waited for the ribbon on the second output";
+
+  ASSERT_TRUE(session.UnplugOutput("WL-2"));
+  ASSERT_TRUE(WaitUntil([&] { return session.OutputNames() == std::vector<std::string>{"WL-1"}; }, kDeadline))
+      << "the compositor kept the second output; it lists:" << ::testing::PrintToString(session.OutputNames());
+  // The first output stays as it was: what follows is about the saver.
+  const Image before = session.Screenshot("WL-1");
+  ASSERT_EQ(before.width, 640);
+  ASSERT_EQ(before.height, 480);
+  EXPECT_TRUE(WaitUntil([&] { return DifferingPixels(session.Screenshot("WL-1"), before) > 0; }, kDeadline))
+      << "waited for frames on the first output after the second went";
+  EXPECT_TRUE(Running(saver)) << "the saver ended when an output went";
+
+  ASSERT_EQ(session.SwayMessage({"create_output"}), 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(WaitUntil([&] { return (names = session.OutputNames()).size() == 2; }, kDeadline))
+      << "waited for an output to come back; the compositor lists:" << ::testing::PrintToString(names);
+  ASSERT_TRUE(Lists(names, "WL-1") && !Lists(names, "WL-2")) << ::testing::PrintToString(names);
+  const std::string back = names[0] == "WL-1" ? names[1] : names[0];
+  EXPECT_TRUE(showsARibbon(back)) << "waited for a ribbon on the output that came back, " << back;
+  EXPECT_TRUE(showsARibbon("WL-1")) << "waited for the ribbon on the first output";
   EXPECT_TRUE(Running(saver));
-  // Back again, it is a new output to the saver, and gets a new ribbon.
-  ASSERT_EQ(session_.SwayMessage({"output", "HEADLESS-2", "enable"}), 0);
-  EXPECT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for a ribbon on the output enabled again";
-  EXPECT_TRUE(KeepsDrawing("HEADLESS-2")) << "waited for frames on the output enabled again";
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
