@@ -8,62 +8,16 @@
 #include <csignal>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "animation/colours.h"
-#include "animation/ribbon.h"
-#include "framework_shared/line_drawing.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
+#include "settings_window/settings_window_test_support.h"
 #include "wayland/compositor_session.h"
 
 namespace {
 
 constexpr double kPatientSeconds = 30;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-Image CorePicture(const Settings& settings, uint32_t seed, int width, int height, int frames) {
-  const AnimationState state = ExpectedRibbon(seed, width, height, settings, frames);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
-  PixelBuffer buffer{pixels.data(), width, height, width};
-  for (const Segment& s : state.trail) {
-    const ClampedColour c = ClampColour(s.red, s.green, s.blue);
-    DrawLine(buffer, s.x1, s.y1, s.x2, s.y2, XrgbPixel(c.red, c.green, c.blue));
-  }
-  Image image;
-  image.width = width;
-  image.height = height;
-  for (uint32_t p : pixels) image.pixels.push_back(p & 0xffffff);
-  return image;
-}
-
-bool Contains(const Image& whole, const Image& part) {
-  for (int oy = 0; oy + part.height <= whole.height; ++oy) {
-    for (int ox = 0; ox + part.width <= whole.width; ++ox) {
-      bool same = true;
-      for (int y = 0; same && y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-          if (whole.At(ox + x, oy + y) != part.At(x, y)) {
-            same = false;
-            break;
-          }
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
 
 class SettingsWindowOnSway : public ::testing::Test {
  protected:
@@ -72,9 +26,6 @@ class SettingsWindowOnSway : public ::testing::Test {
     ASSERT_TRUE(session_.Start(CompositorSession::Kind::Sway, {{1024, 768}}, error)) << error;
     outputs_ = session_.OutputNames();
     ASSERT_EQ(outputs_.size(), 1u);
-    folder_ = config_.path + "/yurapon";
-    path_ = folder_ + "/ゆらぽん.ini";
-    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
     StartSessionBus();
   }
   void TearDown() override {
@@ -147,9 +98,10 @@ class SettingsWindowOnSway : public ::testing::Test {
 
   CompositorSession session_;
   std::vector<std::string> outputs_;
-  TempFolder config_;
-  std::string folder_;
-  std::string path_;
+  SettingsFolder files_;
+  const TempFolder& config_ = files_.config;
+  const std::string& folder_ = files_.folder;
+  const std::string& path_ = files_.path;
   Child child_;
   std::string busAddress_;
   Child bus_;

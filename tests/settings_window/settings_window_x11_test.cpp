@@ -11,17 +11,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "animation/colours.h"
-#include "animation/ribbon.h"
-#include "framework_shared/line_drawing.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
+#include "settings_window/settings_window_test_support.h"
 #include "x11/x11_test_support.h"
 
 namespace {
@@ -29,15 +25,6 @@ namespace {
 constexpr double kPatientSeconds = 30;
 const char* const kTitle = "ゆらぽんの設定";
 const char* const kMessageTitle = "ゆらぽん";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -104,57 +91,12 @@ struct ErrorReader {
   }
 };
 
-// The core's picture of the ribbon for these settings and seed after
-// `frames` frames at this size: the trail drawn oldest first on black.
-Image CorePicture(const Settings& settings, uint32_t seed, int width, int height, int frames) {
-  const AnimationState state = ExpectedRibbon(seed, width, height, settings, frames);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
-  PixelBuffer buffer{pixels.data(), width, height, width};
-  for (const Segment& s : state.trail) {
-    const ClampedColour c = ClampColour(s.red, s.green, s.blue);
-    DrawLine(buffer, s.x1, s.y1, s.x2, s.y2, XrgbPixel(c.red, c.green, c.blue));
-  }
-  Image image;
-  image.width = width;
-  image.height = height;
-  for (uint32_t p : pixels) image.pixels.push_back(p & 0xffffff);
-  return image;
-}
-
-// Whether `part` stands somewhere in `whole`, pixel for pixel.
-bool Contains(const Image& whole, const Image& part) {
-  for (int oy = 0; oy + part.height <= whole.height; ++oy) {
-    for (int ox = 0; ox + part.width <= whole.width; ++ox) {
-      bool same = true;
-      for (int y = 0; same && y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-          if (whole.At(ox + x, oy + y) != part.At(x, y)) {
-            same = false;
-            break;
-          }
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
-size_t LitPixels(const Image& image) {
-  size_t lit = 0;
-  for (uint32_t p : image.pixels) lit += p != 0;
-  return lit;
-}
-
 // One run of the window, on a settings folder of its own.
 class SettingsWindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "no X display";
-    folder_ = config_.path + "/yurapon";
-    path_ = folder_ + "/ゆらぽん.ini";
-    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
   }
   void TearDown() override {
     if (child_.pid > 0) Stop(child_);
@@ -194,9 +136,10 @@ class SettingsWindowRun : public ::testing::Test {
 
   int WaitForEnd(std::string* errors = nullptr) { return WaitForExit(child_, kPatientSeconds, errors); }
 
-  TempFolder config_;
-  std::string folder_;
-  std::string path_;
+  SettingsFolder files_;
+  const TempFolder& config_ = files_.config;
+  const std::string& folder_ = files_.folder;
+  const std::string& path_ = files_.path;
   Display* display_ = nullptr;
   Child child_;
   Window window_ = 0;
