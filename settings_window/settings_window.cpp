@@ -243,32 +243,36 @@ Gtk::Widget& SettingsWindow::MakeIdleFrame() {
   }
   SayName(waitBox_, "待ち秒数");
   SayName(lockBox_, "ロック秒数");
-  ShowIdle();
+  ShowWait();
+  ShowLock();
 
   auto waitFocus = Gtk::EventControllerFocus::create();
   waitFocus->signal_leave().connect([this] {
     form_->LeaveWaitBox(waitBox_.get_text());
-    ShowIdle();
+    ShowWait();
   });
   waitBox_.add_controller(waitFocus);
   auto lockFocus = Gtk::EventControllerFocus::create();
   lockFocus->signal_leave().connect([this] {
     form_->LeaveLockBox(lockBox_.get_text());
-    ShowIdle();
+    ShowLock();
   });
   lockBox_.add_controller(lockFocus);
+  // Its mnemonic toggles it where the focus is, so a box being typed in
+  // keeps its text until it is left.
   lockCheck_.signal_toggled().connect([this] {
     if (updating_) return;
     form_->SetLock(lockCheck_.get_active());
-    ShowIdle();
+    lockBox_.set_sensitive(form_->LockOn());
   });
   frame.set_child(grid);
   return frame;
 }
 
-void SettingsWindow::ShowIdle() {
+void SettingsWindow::ShowWait() { waitBox_.set_text(BoxText(form_->PendingIdle().waitSeconds)); }
+
+void SettingsWindow::ShowLock() {
   updating_ = true;
-  waitBox_.set_text(BoxText(form_->PendingIdle().waitSeconds));
   lockCheck_.set_active(form_->LockOn());
   lockBox_.set_text(BoxText(form_->LockBoxSeconds()));
   lockBox_.set_sensitive(form_->LockOn());

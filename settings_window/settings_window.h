@@ -33,7 +33,8 @@ class SettingsWindow : public Gtk::Window {
   Gtk::Widget& MakeNumbers();
   Gtk::Widget& MakeMonitorRow();
   Gtk::Widget& MakeIdleFrame();
-  void ShowIdle();
+  void ShowWait();
+  void ShowLock();
   Gtk::Widget& MakePreview();
   Gtk::Widget& MakeButtons();
   void ShowNumber(NumberRow& row);

@@ -37,11 +37,7 @@ class SettingsWindowOnSway : public ::testing::Test {
   // asks it for the accessibility bus and the desktop's settings, and
   // waits long for answers where there is none.
   void StartSessionBus() {
-    // StartYurapon runs what YURAPON_X11 names: the bus daemon, this once.
-    const std::string program = std::getenv("YURAPON_X11");
-    setenv("YURAPON_X11", "/usr/bin/dbus-daemon", 1);
-    bus_ = StartYurapon({"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    setenv("YURAPON_X11", program.c_str(), 1);
+    bus_ = StartProgram("/usr/bin/dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     ASSERT_TRUE(WaitForOutput(bus_, "\n", 1, kPatientSeconds)) << "the session bus did not start";
     busAddress_ = bus_.outText.substr(0, bus_.outText.find('\n'));
     ASSERT_EQ(busAddress_.compare(0, 5, "unix:"), 0) << busAddress_;

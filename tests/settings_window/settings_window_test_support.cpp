@@ -1,7 +1,12 @@
+#include <gtest/gtest.h>
+// After GoogleTest, whose names Xlib's macros would replace.
 #include "settings_window/settings_window_test_support.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -61,4 +66,27 @@ size_t LitPixels(const Image& image) {
   size_t lit = 0;
   for (uint32_t p : image.pixels) lit += p != 0;
   return lit;
+}
+
+void ExpectEveryLineShown(const Image& image, const AnimationState& expected, const std::string& what) {
+  for (size_t k = 1; k < expected.trail.size(); ++k) {
+    const Segment& s = expected.trail[k];
+    const int mx = (s.x1 + s.x2) / 2, my = (s.y1 + s.y2) / 2;
+    bool lit = false;
+    for (int dy = -1; dy <= 1 && !lit; ++dy) {
+      for (int dx = -1; dx <= 1 && !lit; ++dx) lit = image.Inside(mx + dx, my + dy) && image.At(mx + dx, my + dy) != 0;
+    }
+    EXPECT_TRUE(lit) << what << ": line " << k << " of " << expected.trail.size() << ", (" << s.x1 << ", " << s.y1
+                     << ")–(" << s.x2 << ", " << s.y2 << "), is not drawn";
+  }
+}
+
+Child StartProgram(const char* program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment) {
+  const char* own = std::getenv("YURAPON_X11");
+  const std::string settingsWindow = own != nullptr ? own : "";
+  setenv("YURAPON_X11", program, 1);
+  Child child = StartYurapon(arguments, environment);
+  setenv("YURAPON_X11", settingsWindow.c_str(), 1);
+  return child;
 }

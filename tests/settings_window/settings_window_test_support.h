@@ -4,6 +4,7 @@
 // the preview (and the saver) must show.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 #include "x11/x11_test_support.h"
@@ -28,3 +29,13 @@ Image CorePicture(const Settings& settings, uint32_t seed, int width, int height
 bool Contains(const Image& whole, const Image& part);
 
 size_t LitPixels(const Image& image);
+
+// Every segment of `expected`'s trail that the program shows (all but the
+// oldest, which the newest frame erased) has a lit pixel beside its middle:
+// with ExpectRibbon, which finds nothing lit off the trail, the picture
+// holds that many lines and no more.
+void ExpectEveryLineShown(const Image& image, const AnimationState& expected, const std::string& what);
+
+// Runs `program` instead of the settings window for one StartYurapon.
+Child StartProgram(const char* program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment = {});

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "linux_program/idle/idle_settings.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
 #include "settings_window/settings_window_test_support.h"
@@ -242,6 +243,85 @@ TEST_F(SettingsWindowRun, AFailedSaveKeepsTheWindowOpenAndSaysWhy) {
   std::string text;
   ASSERT_EQ(WaitForEnd(&text), 0) << text;
   EXPECT_EQ(ReadSettingsFile(path_).lineCount, 5);
+}
+
+// The idle watcher's settings: typed past their range and clamped, the
+// lock turned on by its check box, in the file's Shift-JIS beside the
+// ribbon's keys, every other byte kept.
+TEST_F(SettingsWindowRun, OkStoresTheWaitAndTheLockWhereTheIdleWatcherReadsThem) {
+  const std::string file = std::string("; x\r\n[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 +
+                           "=300\r\n" + kWaitKeyCp932 + "=300\r\nx=y\r\n[other]\r\na=b\r\n";
+  WriteFile(path_, file);
+  Start();
+  Keys("alt+w ctrl+a");
+  Type("1000000");
+  Keys("alt+k alt+o ctrl+a");
+  Type("45");
+  Keys("Return");
+  std::string errors;
+  ASSERT_EQ(WaitForEnd(&errors), 0) << errors;
+  const std::string after = ReadFile(path_);
+  EXPECT_EQ(DetectTextEncoding(after), TextEncoding::ShiftJis);
+  const IdleSettings idle = ReadIdleSettings(after);
+  EXPECT_EQ(idle.waitSeconds, kLongestWaitSeconds);
+  EXPECT_EQ(idle.lockSeconds, 45);
+  EXPECT_EQ(ReadSettingsFile(path_).lineCount, 300);
+  EXPECT_EQ(after.find(std::string("; x\r\n[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 + "=300\r\n" +
+                       kWaitKeyCp932 + "=599940\r\nx=y\r\n"),
+            0u)
+      << after;
+  EXPECT_NE(after.find(std::string(kLockKeyCp932) + "=45\r\n[other]\r\na=b\r\n"), std::string::npos) << after;
+}
+
+// The lock turned off is 0; キャンセル after the same changes stores nothing.
+TEST_F(SettingsWindowRun, TheLockTurnedOffIsStoredAsNoLockAndCancelLeavesItOn) {
+  const std::string file = "[ゆらぽん]\n待ち秒数=600\nロック秒数=30\n";
+  for (const char* close : {"Escape", "Return"}) {
+    WriteFile(path_, file);
+    Start();
+    Keys("alt+k alt+w ctrl+a");
+    Type("0");
+    Keys(close);
+    const bool ok = std::string(close) == "Return";
+    EXPECT_EQ(WaitForEnd(), ok ? 0 : 1) << close;
+    if (ok) {
+      // The wait's 0 is brought to a second; the ribbon's keys, missing,
+      // come after the section's last line.
+      EXPECT_EQ(ReadFile(path_),
+                "[ゆらぽん]\n待ち秒数=1\nロック秒数=0\n線の数=150\n細かさ=900\n先頭色=1\n最後尾色=1\n変化量=8\n複数画面=0\n");
+    } else {
+      EXPECT_EQ(ReadFile(path_), file);
+    }
+  }
+}
+
+// What a user does to change the ribbon: 線の数 in the window, OK, and the
+// saver started afterwards draws that many lines, by its pixels.
+TEST_F(SettingsWindowRun, TheNextSaverRunDrawsTheLineCountSetInTheWindow) {
+  WriteFile(path_, "[ゆらぽん]\n線の数=30\n細かさ=300\n先頭色=0\n最後尾色=0\n変化量=8\n");
+  Start();
+  Keys("alt+l ctrl+a");
+  Type("7");
+  Keys("Return");
+  std::string errors;
+  ASSERT_EQ(WaitForEnd(&errors), 0) << errors;
+
+  const uint32_t seed = 4321;
+  const int frames = 60, width = 301, height = 201;
+  const Window window = MakeWindow(display_, 0, 0, width, height);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", window);
+  Child saver = StartProgram(std::getenv("YURAPON_SAVER"),
+                             {"--window-id", id, "--seed", std::to_string(seed), "--frames", std::to_string(frames)},
+                             {"XDG_CONFIG_HOME=" + config_.path});
+  const bool stopped = WaitForOutput(saver, "stopped after", 1, kPatientSeconds);
+  const Image shown = Grab(display_, window);
+  Stop(saver);
+  ASSERT_TRUE(stopped) << "the saver never drew its frames";
+  Settings seven{7, 300, 0, 0, 8};
+  ExpectRibbon(shown, ExpectedRibbon(seed, width, height, seven, frames), true, "7 lines");
+  ExpectEveryLineShown(shown, ExpectedRibbon(seed, width, height, seven, frames), "7 lines");
+  XDestroyWindow(display_, window);
 }
 
 // The preview shows the core's picture for the window's settings: first
