@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "animation/ribbon_seeds.h"
+#include "linux_program/idle/idle_settings.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
 #include "settings_window/settings_window_test_support.h"
@@ -30,6 +32,7 @@ class SettingsWindowOnSway : public ::testing::Test {
   }
   void TearDown() override {
     if (child_.pid > 0) Stop(child_);
+    if (saver_.pid > 0) Stop(saver_);
     if (bus_.pid > 0) Stop(bus_);
   }
 
@@ -99,6 +102,7 @@ class SettingsWindowOnSway : public ::testing::Test {
   const std::string& folder_ = files_.folder;
   const std::string& path_ = files_.path;
   Child child_;
+  Child saver_;
   std::string busAddress_;
   Child bus_;
 };
@@ -123,6 +127,43 @@ TEST_F(SettingsWindowOnSway, EscapeLeavesTheFileUntouched) {
   Keys({"-M", "alt", "l", "-m", "alt", "5", "-k", "Tab", "-k", "Escape"});
   EXPECT_EQ(WaitForExit(child_, kPatientSeconds), 1);
   EXPECT_EQ(ReadFile(path_), file);
+}
+
+TEST_F(SettingsWindowOnSway, OkStoresTheWaitAndTheLockInTheFilesUtf8WithItsMark) {
+  const std::string file = "\xef\xbb\xbf[ゆらぽん]\n線の数=300\n細かさ=900\n先頭色=1\n最後尾色=1\n変化量=8\n複数画面=0\n独自=そのまま\n";
+  WriteFile(path_, file);
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "w", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "120", "-M", "alt", "k", "-m", "alt",
+        "-M", "alt", "o", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "0", "-k", "Return"});
+  std::string errors;
+  ASSERT_EQ(WaitForExit(child_, kPatientSeconds, &errors), 0) << errors;
+  // The lock's 0 is brought to a second: the check box turns it off.
+  EXPECT_EQ(ReadFile(path_), file + "待ち秒数=120\nロック秒数=1\n");
+  const IdleSettings idle = ReadIdleSettings(ReadFile(path_));
+  EXPECT_EQ(idle.waitSeconds, 120);
+  EXPECT_EQ(idle.lockSeconds, 1);
+}
+
+// 線の数 changed in the window, then the saver on the same desktop: its
+// output shows the core's picture of that many lines.
+TEST_F(SettingsWindowOnSway, TheNextSaverRunDrawsTheLineCountSetInTheWindow) {
+  WriteFile(path_, "[ゆらぽん]\n線の数=30\n細かさ=300\n先頭色=0\n最後尾色=0\n変化量=8\n");
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "l", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "7", "-k", "Return"});
+  std::string errors;
+  ASSERT_EQ(WaitForExit(child_, kPatientSeconds, &errors), 0) << errors;
+
+  std::vector<std::string> environment = session_.ClientEnvironment();
+  environment.push_back("XDG_CONFIG_HOME=" + config_.path);
+  saver_ = StartProgram(std::getenv("YURAPON_SAVER"), {"--wayland", "--seed", "4321", "--frames", "60"}, environment);
+  ASSERT_TRUE(WaitForOutput(saver_, "stopped after 60 frames on " + outputs_[0], 1, kPatientSeconds))
+      << "the saver never drew its frames; said: " << saver_.outText;
+  const Image shown = session_.Screenshot(outputs_[0]);
+  const Settings seven{7, 300, 0, 0, 8};
+  const AnimationState expected = ExpectedRibbon(RibbonSeed(4321, 0), shown.width, shown.height, seven, 60);
+  ExpectRibbon(shown, expected, true, "7 lines");
+  ExpectEveryLineShown(shown, expected, "7 lines");
+  EXPECT_EQ(shown.pixels, CorePicture(seven, RibbonSeed(4321, 0), shown.width, shown.height, 60).pixels);
 }
 
 TEST_F(SettingsWindowOnSway, ThePreviewShowsTheCoresRibbonForTheWindowsSettings) {
