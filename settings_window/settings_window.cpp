@@ -407,8 +407,19 @@ void SettingsWindow::OnOk() {
   for (auto& row : numbers_) {
     if (focus != nullptr && (focus == &row->box || focus->is_ancestor(row->box))) OnBoxLeft(*row);
   }
-  if (focus != nullptr && (focus == &waitBox_ || focus->is_ancestor(waitBox_))) form_->LeaveWaitBox(waitBox_.get_text());
-  if (focus != nullptr && (focus == &lockBox_ || focus->is_ancestor(lockBox_))) form_->LeaveLockBox(lockBox_.get_text());
+  // A box whose text was set without the keyboard (a screen reader sets
+  // it through the accessibility tree) was never left: it counts as left
+  // now.  Boxes showing their value are not touched, so a stored value
+  // outside the range stays.
+  for (auto& row : numbers_) {
+    if (row->box.get_text().raw() != BoxText(form_->Pending().*row->texts->field)) OnBoxLeft(*row);
+  }
+  const bool focusInWait = focus != nullptr && (focus == &waitBox_ || focus->is_ancestor(waitBox_));
+  if (focusInWait || waitBox_.get_text().raw() != BoxText(form_->PendingIdle().waitSeconds)) {
+    form_->LeaveWaitBox(waitBox_.get_text());
+  }
+  const bool focusInLock = focus != nullptr && (focus == &lockBox_ || focus->is_ancestor(lockBox_));
+  if (focusInLock || lockBox_.get_text().raw() != BoxText(form_->LockBoxSeconds())) form_->LeaveLockBox(lockBox_.get_text());
   const SaveOutcome outcome = SaveSettings(*form_, options_.path);
   if (!outcome.saved) {
     Tell(outcome.message);
