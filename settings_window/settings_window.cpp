@@ -419,7 +419,9 @@ void SettingsWindow::OnOk() {
     form_->LeaveWaitBox(waitBox_.get_text());
   }
   const bool focusInLock = focus != nullptr && (focus == &lockBox_ || focus->is_ancestor(lockBox_));
-  if (focusInLock || lockBox_.get_text().raw() != BoxText(form_->LockBoxSeconds())) form_->LeaveLockBox(lockBox_.get_text());
+  if (focusInLock || lockBox_.get_text().raw() != BoxText(form_->LockBoxSeconds())) {
+    form_->LeaveLockBox(lockBox_.get_text());
+  }
   const SaveOutcome outcome = SaveSettings(*form_, options_.path);
   if (!outcome.saved) {
     Tell(outcome.message);

@@ -276,14 +276,14 @@ TEST_F(SettingsWindowRun, OkStoresTheWaitAndTheLockWhereTheIdleWatcherReadsThem)
 // The lock turned off is 0; キャンセル after the same changes stores nothing.
 TEST_F(SettingsWindowRun, TheLockTurnedOffIsStoredAsNoLockAndCancelLeavesItOn) {
   const std::string file = "[ゆらぽん]\n待ち秒数=600\nロック秒数=30\n";
-  for (const char* close : {"Escape", "Return"}) {
+  for (const std::string key : {"Escape", "Return"}) {
     WriteFile(path_, file);
     Start();
     Keys("alt+k alt+w ctrl+a");
     Type("0");
-    Keys(close);
-    const bool ok = std::string(close) == "Return";
-    EXPECT_EQ(WaitForEnd(), ok ? 0 : 1) << close;
+    Keys(key);
+    const bool ok = key == "Return";
+    EXPECT_EQ(WaitForEnd(), ok ? 0 : 1) << key;
     if (ok) {
       // The wait's 0 is brought to a second; the ribbon's keys, missing,
       // come after the section's last line.
