@@ -98,38 +98,38 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
   const std::vector<std::vector<int>> framesPerPicture = {{1}, {2, 1, 2, 2, 1, 7, 3}};
   for (const bool overlay : {false, true}) {
     for (const std::vector<int>& frames : framesPerPicture) {
-    for (const Row& row : rows) {
-      const std::string what = std::string(row.what) + (overlay ? ", with the overlay" : "") +
-                               (frames.size() > 1 ? ", several frames a picture" : "");
-      const std::unique_ptr<SaverHack> reference = make(overlay);
-      const std::unique_ptr<SaverHack> hack = make(overlay);
-      reference->Start(kWidth, kHeight);
-      hack->Start(kWidth, kHeight);
-      std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
-      std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
-      std::vector<FrameBuffer> buffers(3);
-      for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
-      SurfaceFrames pictures;
-      pictures.Start(buffers[0]);
-      const FrameBuffer* latest = &buffers[0];
-      for (size_t f = 0; f < row.order.size(); ++f) {
-        PixelBuffer singleBuffer{single.data(), kWidth, kHeight, kWidth};
-        const int count = frames[f % frames.size()];
-        for (int i = 0; i < count; ++i) {
-          BufferCanvas canvas(singleBuffer, false);
-          reference->Draw(canvas);
+      for (const Row& row : rows) {
+        const std::string what = std::string(row.what) + (overlay ? ", with the overlay" : "") +
+                                 (frames.size() > 1 ? ", several frames a picture" : "");
+        const std::unique_ptr<SaverHack> reference = make(overlay);
+        const std::unique_ptr<SaverHack> hack = make(overlay);
+        reference->Start(kWidth, kHeight);
+        hack->Start(kWidth, kHeight);
+        std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
+        std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
+        std::vector<FrameBuffer> buffers(3);
+        for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
+        SurfaceFrames pictures;
+        pictures.Start(buffers[0]);
+        const FrameBuffer* latest = &buffers[0];
+        for (size_t f = 0; f < row.order.size(); ++f) {
+          PixelBuffer singleBuffer{single.data(), kWidth, kHeight, kWidth};
+          const int count = frames[f % frames.size()];
+          for (int i = 0; i < count; ++i) {
+            BufferCanvas canvas(singleBuffer, false);
+            reference->Draw(canvas);
+          }
+          FrameBuffer& target = buffers[row.order[f]];
+          pictures.DrawNext(*hack, target, *latest, false, count);
+          if (overlay) {
+            const std::string text = f < 2 ? "" : "FPS: " + std::to_string(f * 7) + ".5\nLoad: 1.0%";
+            DrawFrameRateOverlay(singleBuffer, text);
+            pictures.DrawnOver(DrawFrameRateOverlay(target.pixels, text));
+          }
+          latest = &target;
+          EXPECT_TRUE(memory[row.order[f]] == single) << what << ", picture " << f + 1;
         }
-        FrameBuffer& target = buffers[row.order[f]];
-        pictures.DrawNext(*hack, target, *latest, false, count);
-        if (overlay) {
-          const std::string text = f < 2 ? "" : "FPS: " + std::to_string(f * 7) + ".5\nLoad: 1.0%";
-          DrawFrameRateOverlay(singleBuffer, text);
-          pictures.DrawnOver(DrawFrameRateOverlay(target.pixels, text));
-        }
-        latest = &target;
-        EXPECT_TRUE(memory[row.order[f]] == single) << what << ", picture " << f + 1;
       }
-    }
     }
   }
 }
