@@ -40,7 +40,7 @@ class IdleSession : public ::testing::Test {
   explicit IdleSession(CompositorSession::Kind kind) : kind_(kind) {}
   void SetUp() override {
     std::string error;
-    if (kind_ == CompositorSession::Kind::Sway) {
+    if (kind_ == CompositorSession::Kind::Sway || kind_ == CompositorSession::Kind::SwayInSway) {
       ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
       ASSERT_EQ(session_.OutputNames().size(), 2u);
     } else if (kind_ == CompositorSession::Kind::Mutter) {
@@ -477,6 +477,36 @@ TEST_F(IdleOnSway, OnPrintsTheConfigurationLineAndOffLeavesNothing) {
   EXPECT_FALSE(Running(saver)) << "off left the saver";
   struct stat lock;
   EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &lock), 0) << "off left the lock file";
+}
+
+// Sway's headless outputs cannot be unplugged: sway inside sway's can.
+class IdleOnNestedSway : public IdleSession {
+ protected:
+  IdleOnNestedSway() : IdleSession(CompositorSession::Kind::SwayInSway) {}
+};
+
+TEST_F(IdleOnNestedSway, OutputsThatGoAndComeWhileItWatchesAreAllCoveredAtTheNextStart) {
+  WriteSettings(kWaitSeconds, 0);
+  ASSERT_EQ(session_.OutputNames(), (std::vector<std::string>{"WL-1", "WL-2"}));
+  // An inhibitor keeps the saver back while the outputs change.
+  Process& inhibitor = Helper("inhibit");
+  StartWatcher();
+  ASSERT_TRUE(session_.UnplugOutput("WL-2"));
+  ASSERT_TRUE(WaitUntil([&] { return session_.OutputNames() == std::vector<std::string>{"WL-1"}; }, kDeadline))
+      << "the second output stayed";
+  ASSERT_EQ(session_.SwayMessage({"create_output"}), 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(WaitUntil([&] { return (names = session_.OutputNames()).size() == 2; }, kDeadline))
+      << "no output came";
+  ASSERT_EQ(Saver(), -1) << "the saver started under the inhibitor";
+  ASSERT_TRUE(Running(watcher_.pid)) << "the watcher ended as the outputs changed";
+  close(inhibitor.in);
+  inhibitor.in = -1;
+  ASSERT_GT(SaverStartsAfter(0), 0) << "no saver after the release";
+  for (const std::string& output : names) {
+    EXPECT_TRUE(WaitUntil([&] { return NonBlack(session_.Screenshot(output)) > 100; }, kDeadline))
+        << output << " shows no ribbon";
+  }
 }
 
 TEST(IdleWithoutASession, SaysSoAndExitsNonZero) {
