@@ -19,10 +19,12 @@
 #include "compositor_session.h"
 #include "idle/idle_processes.h"
 #include "input_holder.h"
+#include "support/wayland_desk.h"
 
 namespace {
 
 constexpr int kWaitSeconds = 2;
+constexpr int kKeyA = 30;  // evdev's
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -40,19 +42,17 @@ class IdleSession : public ::testing::Test {
   explicit IdleSession(CompositorSession::Kind kind) : kind_(kind) {}
   void SetUp() override {
     std::string error;
-    if (kind_ == CompositorSession::Kind::Sway || kind_ == CompositorSession::Kind::SwayInSway) {
-      ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
+    const bool sway = kind_ == CompositorSession::Kind::Sway || kind_ == CompositorSession::Kind::SwayInSway;
+    if (sway) {
+      ASSERT_TRUE(desk_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
       ASSERT_EQ(session_.OutputNames().size(), 2u);
-    } else if (kind_ == CompositorSession::Kind::Mutter) {
-      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+    } else {
+      ASSERT_TRUE(desk_.Start(kind_, {{800, 600}}, error)) << error;
+    }
+    if (kind_ == CompositorSession::Kind::Mutter) {
       // Its session bus takes only its own user: the watcher runs as that
       // user, and reads the test's settings.
       chmod(folder_.path.c_str(), 0755);
-    } else {
-      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
-      // KWin's virtual back end has no input device: the test's own.
-      ASSERT_TRUE(input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error))
-          << error;
     }
     config_ = folder_.path + "/config";
     mkdir(config_.c_str(), 0755);
@@ -64,7 +64,7 @@ class IdleSession : public ::testing::Test {
     // input's pipe too, and it ends only when the pipe closes.
     End(watcher_);
     for (const std::unique_ptr<Process>& p : helpers_) End(*p);
-    input_.Stop();
+    desk_.StopInput();
   }
 
   // The settings file in Shift-JIS: [ゆらぽん] 待ち秒数, ロック秒数.
@@ -248,8 +248,8 @@ class IdleSession : public ::testing::Test {
   }
 
   CompositorSession::Kind kind_;
-  CompositorSession session_;
-  InputHolder input_;
+  WaylandDesk desk_;
+  CompositorSession& session_ = desk_.session();
   TempFolder folder_;
   std::string config_;
   Process watcher_;
@@ -266,11 +266,11 @@ class IdleOnKWin : public IdleSession {
  protected:
   IdleOnKWin() : IdleSession(CompositorSession::Kind::KWin) {}
 
-  // A key (evdev's A) pressed and released through the test's own device.
+  // A key pressed and released through the test's own device.
   double KeyEndsSaverByFakeInput() {
     const pid_t saver = Saver();
     const double pressed = Uptime();
-    if (!input_.Send("key 30 1") || !input_.Send("key 30 0")) return -1;
+    if (!desk_.Key(kKeyA, true) || !desk_.Key(kKeyA, false)) return -1;
     return WaitUntil([&] { return !Running(saver); }, kDeadline) ? pressed : -1;
   }
 };
