@@ -31,9 +31,22 @@ class SaverProcess {
   DWORD Id() const { return info_.dwProcessId; }
 
   // Waits for the process to end; returns its exit code, or STILL_ACTIVE.
+  // This thread's messages are dealt with meanwhile: a saver whose window
+  // is a child of one of this thread's windows may be waiting on this
+  // thread as it goes.
   DWORD WaitForExit(DWORD milliseconds) const {
     if (!started_) return STILL_ACTIVE;
-    WaitForSingleObject(info_.hProcess, milliseconds);
+    const DWORD start = GetTickCount();
+    for (;;) {
+      const DWORD waited = GetTickCount() - start;
+      if (waited >= milliseconds) break;
+      const DWORD woke = MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, milliseconds - waited, QS_ALLINPUT);
+      if (woke != WAIT_OBJECT_0 + 1) break;
+      for (MSG m; PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+      }
+    }
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
