@@ -36,14 +36,14 @@ DamageBox Draw(PixelBuffer& buffer, const AxisLine& line, uint32_t colour) {
   if (!MajorRange(line.major1, line.majorSign, line.majorSize, line.majorLength, first, last)) return DamageBox{};
 
   // The minor offset after i steps is floor((2·minor·i + major − bias) /
-  // (2·major)): the nearest pixel, a tie going to the larger coordinate,
-  // which is away from the start when the minor axis grows and towards it
-  // when it shrinks.  The first product stays below 2^64: `first` is at most
-  // 2^31 and 2·minorLength below 2^33, so unsigned 64-bit arithmetic holds
-  // it for any 32-bit coordinates.
+  // (2·major)): the nearest pixel, a tie going to the smaller coordinate as
+  // in GDI, which is towards the start when the minor axis grows and away
+  // from it when it shrinks.  The first product stays below 2^64: `first` is
+  // at most 2^31 and 2·minorLength below 2^33, so unsigned 64-bit arithmetic
+  // holds it for any 32-bit coordinates.
   const uint64_t twiceMinor = 2 * static_cast<uint64_t>(line.minorLength);
   const uint64_t twiceMajor = 2 * static_cast<uint64_t>(line.majorLength);
-  const uint64_t bias = line.minorSign > 0 ? 0 : 1;
+  const uint64_t bias = line.minorSign > 0 ? 1 : 0;
   const uint64_t start = twiceMinor * static_cast<uint64_t>(first) + static_cast<uint64_t>(line.majorLength) - bias;
   int64_t offset = static_cast<int64_t>(start / twiceMajor);
   int64_t error = static_cast<int64_t>(start % twiceMajor);
@@ -132,7 +132,7 @@ bool StartRun(PixelBuffer& buffer, const AxisLine& line, int64_t stepFrom, int64
   // offset(i) = floor((a·i + c) / b), as in Draw.
   const int64_t a = 2 * line.minorLength;
   const int64_t b = 2 * line.majorLength;
-  const int64_t c = line.majorLength - (line.minorSign > 0 ? 0 : 1);
+  const int64_t c = line.majorLength - (line.minorSign > 0 ? 1 : 0);
   // The offsets that keep the minor coordinate in [0, minorSize).
   const int64_t lowest = line.minorSign > 0 ? -line.minor1 : line.minor1 - line.minorSize + 1;
   const int64_t highest = line.minorSign > 0 ? line.minorSize - 1 - line.minor1 : line.minor1;
@@ -278,7 +278,7 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
   }
   // Every run goes down the buffer: a line drawn upwards is run from its
   // other end, which covers the same pixels once its ends are swapped (a
-  // tie goes to the larger coordinate either way).
+  // tie goes to the smaller coordinate either way).
   runs.entries.clear();
   for (size_t i = 0; i < count; ++i) {
     const Line& l = lines[i];
