@@ -1,10 +1,13 @@
 #include "animation/saver_window.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
 #include "animation/colour_ref.h"
 #include "animation/colours.h"
+#include "animation/dib_canvas.h"
+#include "framework_shared/line_drawing.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
 
@@ -12,6 +15,18 @@ namespace {
 
 // One ribbon over the whole window, or one on each monitor's part of it.
 std::vector<PlacedRibbon> ribbons;
+
+// The window's picture, drawn here and shown a frame's bands at a time; with
+// none (Windows could not make one), frames are drawn on the window itself.
+DibCanvas canvas;
+// Kept from frame to frame, so that a frame allocates nothing.
+std::vector<Line> lines;
+LineRuns runs;
+// Rows a band of DrawLines holds, about 256 KiB of them.
+constexpr int32_t kBandBytes = 1 << 18;
+// The part of the window a paint is about to erase, taken before the paint
+// validates it.
+HRGN erasing = nullptr;
 
 struct MonitorList {
   HWND window;
@@ -49,10 +64,13 @@ void StartRibbonsIn(HWND window) {
                static_cast<uint32_t>(std::time(nullptr)));
 }
 
+// A ribbon reaches one pixel past its area's right and bottom edges, which
+// on a monitor beside it would be that monitor's first column or row: beside
+// others, or alone on one monitor, each ribbon keeps to its area.
+bool RibbonsClipped() { return ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors; }
+
 void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
   const int x = ribbon.area.left, y = ribbon.area.top;
-  // A ribbon reaches one pixel past its area's right and bottom edges, which
-  // on a monitor beside it would be that monitor's first column or row.
   if (clip) {
     SaveDC(dc);
     IntersectClipRect(dc, ribbon.area.left, ribbon.area.top, ribbon.area.right, ribbon.area.bottom);
@@ -68,7 +86,58 @@ void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
   if (clip) RestoreDC(dc, -1);
 }
 
+// The same pixels as DrawTrail, in the canvas: one colour a segment, no
+// pen.  Returns what it wrote, in the canvas's coordinates.
+DamageBox DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip) {
+  int32_t left = 0, top = 0, right = whole.width, bottom = whole.height;
+  if (clip) {
+    left = std::max(left, ribbon.area.left);
+    top = std::max(top, ribbon.area.top);
+    right = std::min(right, ribbon.area.right);
+    bottom = std::min(bottom, ribbon.area.bottom);
+  }
+  if (right <= left || bottom <= top) return DamageBox{};
+  PixelBuffer part{whole.pixels + static_cast<std::ptrdiff_t>(top) * whole.stride + left, right - left, bottom - top,
+                   whole.stride};
+  const int32_t dx = ribbon.area.left - left, dy = ribbon.area.top - top;
+  lines.clear();
+  for (const Segment& segment : ribbon.state.trail) {
+    const ClampedColour c = ClampColour(segment.red, segment.green, segment.blue);
+    // As GDI stores a pen's colour in a 32-bit DIB: no alpha.
+    const uint32_t pixel = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.blue};
+    lines.push_back({dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2, pixel});
+  }
+  const int32_t bandRows = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
+  DamageBox box = DrawLines(part, lines.data(), lines.size(), bandRows, runs);
+  if (box.Empty()) return box;
+  return DamageBox{box.left + left, box.top + top, box.right + left, box.bottom + top};
+}
+
+void FitCanvas(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  canvas.Resize(client.right - client.left, client.bottom - client.top);
+}
+
+// The window is about to be erased where it is invalid: so is the canvas,
+// so that what the window shows stays what the canvas holds.
+void EraseCanvas(HWND window) {
+  if (erasing != nullptr) {
+    canvas.Blacken(erasing);
+    return;
+  }
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  if (update == nullptr) return;
+  if (GetUpdateRgn(window, update, FALSE) != ERROR) canvas.Blacken(update);
+  DeleteObject(update);
+}
+
 }  // namespace
+
+void DrawFrameWithPens(HDC dc) {
+  const bool clip = RibbonsClipped();
+  for (const PlacedRibbon& ribbon : ribbons) DrawTrail(dc, ribbon, clip);
+}
 
 const AnimationState& CurrentAnimation() {
   static const AnimationState none;
@@ -77,8 +146,11 @@ const AnimationState& CurrentAnimation() {
 
 const std::vector<PlacedRibbon>& CurrentRibbons() { return ribbons; }
 
+bool DrawsInCanvas() { return canvas.Ready(); }
+
 void StartAnimation(HWND window) {
   ReadSettings();
+  FitCanvas(window);
   StartRibbonsIn(window);
   SetTimer(window, kTimerId, kFramePeriodMs, nullptr);
 }
@@ -86,8 +158,13 @@ void StartAnimation(HWND window) {
 void StepFrame() {
   HDC dc = GetDC(hMainWindow);
   AdvanceRibbons(ribbons);
-  const bool clip = ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors;
-  for (const PlacedRibbon& ribbon : ribbons) DrawTrail(dc, ribbon, clip);
+  if (canvas.Ready()) {
+    const bool clip = RibbonsClipped();
+    PixelBuffer& pixels = canvas.Pixels();
+    for (const PlacedRibbon& ribbon : ribbons) canvas.Show(dc, DrawTrailInto(pixels, ribbon, clip));
+  } else {
+    DrawFrameWithPens(dc);
+  }
   ReleaseDC(hMainWindow, dc);
 }
 
@@ -109,6 +186,7 @@ void StopAnimation(HWND window) {
   KillTimer(window, kTimerId);
   ribbons.clear();
   ribbons.shrink_to_fit();
+  canvas.Release();
   PostQuitMessage(0);
 }
 
@@ -122,6 +200,24 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       RestartForDisplayChange(window);
+      return DefScreenSaverProc(window, message, wParam, lParam);
+    case WM_SIZE:
+      // The window's class erases all of it at a new size; a new canvas is black.
+      FitCanvas(window);
+      return DefScreenSaverProc(window, message, wParam, lParam);
+    case WM_PAINT: {
+      erasing = CreateRectRgn(0, 0, 0, 0);
+      if (erasing != nullptr && GetUpdateRgn(window, erasing, FALSE) == ERROR) {
+        DeleteObject(erasing);
+        erasing = nullptr;
+      }
+      const LRESULT result = DefScreenSaverProc(window, message, wParam, lParam);
+      if (erasing != nullptr) DeleteObject(erasing);
+      erasing = nullptr;
+      return result;
+    }
+    case WM_ERASEBKGND:
+      EraseCanvas(window);
       return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DESTROY:
       StopAnimation(window);

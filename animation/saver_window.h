@@ -17,6 +17,14 @@ void StopAnimation(HWND window);
 // ribbons start again for the new layout.
 void RestartForDisplayChange(HWND window);
 
+// The frame as it stood before, drawn with a pen and Polyline a segment
+// on `dc`: the pixels the saver's own drawing must give, for tests.
+void DrawFrameWithPens(HDC dc);
+
+// Whether frames are drawn in a picture of the saver's own (else on the
+// window, when Windows could not make one).
+bool DrawsInCanvas();
+
 // The running animation, for tests that check what was drawn: the first
 // ribbon, and all of them.
 const AnimationState& CurrentAnimation();
