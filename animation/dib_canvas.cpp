@@ -41,10 +41,6 @@ PixelBuffer& DibCanvas::Pixels() {
   return pixels_;
 }
 
-void DibCanvas::Blacken(HRGN region) {
-  if (Ready()) FillRgn(dc_, region, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-}
-
 void DibCanvas::Show(HDC window, const DamageBox& box) const {
   if (!Ready() || box.Empty()) return;
   BitBlt(window, box.left, box.top, box.Width(), box.Height(), dc_, box.left, box.top, SRCCOPY);

@@ -24,9 +24,6 @@ class DibCanvas {
   // The pixels, once GDI has finished what it was doing to them.
   PixelBuffer& Pixels();
 
-  // Makes `region` black, as erasing the window makes it there.
-  void Blacken(HRGN region);
-
   // Puts `box` of the picture on the window at the same place.
   void Show(HDC window, const DamageBox& box) const;
 

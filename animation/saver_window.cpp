@@ -24,9 +24,11 @@ std::vector<Line> lines;
 LineRuns runs;
 // Rows a band of DrawLines holds, about 256 KiB of them.
 constexpr int32_t kBandBytes = 1 << 18;
-// The part of the window a paint is about to erase, taken before the paint
-// validates it.
-HRGN erasing = nullptr;
+// A paint erases the window to black and the canvas keeps its pixels; the
+// next frame shows them again all the same.  Every pixel not black is one
+// of the trail, which each frame draws again (its oldest segment in black,
+// the last colour it leaves), so only black lies outside what a frame
+// touches, in the canvas as on the window.
 
 struct MonitorList {
   HWND window;
@@ -119,19 +121,6 @@ void FitCanvas(HWND window) {
   canvas.Resize(client.right - client.left, client.bottom - client.top);
 }
 
-// The window is about to be erased where it is invalid: so is the canvas,
-// so that what the window shows stays what the canvas holds.
-void EraseCanvas(HWND window) {
-  if (erasing != nullptr) {
-    canvas.Blacken(erasing);
-    return;
-  }
-  HRGN update = CreateRectRgn(0, 0, 0, 0);
-  if (update == nullptr) return;
-  if (GetUpdateRgn(window, update, FALSE) != ERROR) canvas.Blacken(update);
-  DeleteObject(update);
-}
-
 }  // namespace
 
 void DrawFrameWithPens(HDC dc) {
@@ -204,20 +193,6 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
       // The window's class erases all of it at a new size; a new canvas is black.
       FitCanvas(window);
-      return DefScreenSaverProc(window, message, wParam, lParam);
-    case WM_PAINT: {
-      erasing = CreateRectRgn(0, 0, 0, 0);
-      if (erasing != nullptr && GetUpdateRgn(window, erasing, FALSE) == ERROR) {
-        DeleteObject(erasing);
-        erasing = nullptr;
-      }
-      const LRESULT result = DefScreenSaverProc(window, message, wParam, lParam);
-      if (erasing != nullptr) DeleteObject(erasing);
-      erasing = nullptr;
-      return result;
-    }
-    case WM_ERASEBKGND:
-      EraseCanvas(window);
       return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DESTROY:
       StopAnimation(window);

@@ -204,10 +204,14 @@ std::string CompareFrames(const SettingsCase& c, int32_t monitorMode, bool previ
         if (p != RGB(0, 0, 0)) return "a part of the window was not erased at frame " + std::to_string(frame);
       }
     } else if (preview && frame == frames * 2 / 3) {
+      // A larger preview, then the ribbons start again for it.
+      SetWindowPos(GetParent(window), nullptr, 0, 0, client.right + 37, client.bottom + 23, SWP_NOMOVE | SWP_NOZORDER);
       SetWindowPos(window, nullptr, 0, 0, client.right + 37, client.bottom + 23, SWP_NOMOVE | SWP_NOZORDER);
       UpdateWindow(window);
       client = saver.Client();
       pens.Resize(client.right, client.bottom);
+      SendMessageW(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(client.right, client.bottom));
+      if (CurrentAnimation().centreX != client.right / 2) return "the ribbon did not start again at the new size";
     }
     PumpPending();
     if (frame <= 2 || frame % 40 == 0 || frame == frames || frame == frames / 3 + 1 || frame == frames / 2 + 1 ||
