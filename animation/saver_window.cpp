@@ -157,6 +157,13 @@ void StepFrame() {
   ReleaseDC(hMainWindow, dc);
 }
 
+void StepFrameWithPens() {
+  HDC dc = GetDC(hMainWindow);
+  AdvanceRibbons(ribbons);
+  DrawFrameWithPens(dc);
+  ReleaseDC(hMainWindow, dc);
+}
+
 void RestartForDisplayChange(HWND window) {
   // The saver covers the new virtual screen; a preview keeps its parent's
   // size, which the parent sets.

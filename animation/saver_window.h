@@ -11,6 +11,9 @@ constexpr UINT kFramePeriodMs = 10;
 
 void StartAnimation(HWND window);
 void StepFrame();
+// The same frame drawn on the window with a pen and Polyline a segment, as
+// plain GDI draws it: the floor a benchmark measures the saver against.
+void StepFrameWithPens();
 void StopAnimation(HWND window);
 
 // The monitors changed: the saver covers the new virtual screen and its
