@@ -16,12 +16,17 @@ namespace {
 // One ribbon over the whole window, or one on each monitor's part of it.
 std::vector<PlacedRibbon> ribbons;
 
-// The window's picture, drawn here and shown a frame's bands at a time; with
-// none (Windows could not make one), frames are drawn on the window itself.
+// The window's picture, drawn here; each frame puts on the window, band by
+// band, the columns it drew in.  With none (Windows could not make one),
+// frames are drawn on the window itself.
 DibCanvas canvas;
 // Kept from frame to frame, so that a frame allocates nothing.
 std::vector<Line> lines;
 LineRuns runs;
+std::vector<DamageBox> shown;
+// Rows of a band put on the window at once: a ribbon's long lines leave
+// most of their box untouched, and a band costs a blit.
+constexpr int32_t kShownRows = 64;
 // Rows a band of DrawLines holds, about 256 KiB of them.
 constexpr int32_t kBandBytes = 1 << 18;
 // A paint erases the window to black and the canvas keeps its pixels; the
@@ -88,9 +93,9 @@ void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
   if (clip) RestoreDC(dc, -1);
 }
 
-// The same pixels as DrawTrail, in the canvas: one colour a segment, no
-// pen.  Returns what it wrote, in the canvas's coordinates.
-DamageBox DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip) {
+// The same pixels as DrawTrail, in the canvas, one colour a segment and no
+// pen; then what each band of rows of them holds goes on the window.
+void DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip, HDC window) {
   int32_t left = 0, top = 0, right = whole.width, bottom = whole.height;
   if (clip) {
     left = std::max(left, ribbon.area.left);
@@ -98,7 +103,7 @@ DamageBox DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool cli
     right = std::min(right, ribbon.area.right);
     bottom = std::min(bottom, ribbon.area.bottom);
   }
-  if (right <= left || bottom <= top) return DamageBox{};
+  if (right <= left || bottom <= top) return;
   PixelBuffer part{whole.pixels + static_cast<std::ptrdiff_t>(top) * whole.stride + left, right - left, bottom - top,
                    whole.stride};
   const int32_t dx = ribbon.area.left - left, dy = ribbon.area.top - top;
@@ -110,9 +115,11 @@ DamageBox DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool cli
     lines.push_back({dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2, pixel});
   }
   const int32_t bandRows = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
-  DamageBox box = DrawLines(part, lines.data(), lines.size(), bandRows, runs);
-  if (box.Empty()) return box;
-  return DamageBox{box.left + left, box.top + top, box.right + left, box.bottom + top};
+  if (DrawLines(part, lines.data(), lines.size(), bandRows, runs).Empty()) return;
+  BandDamage(lines.data(), lines.size(), part.width, part.height, kShownRows, shown);
+  for (const DamageBox& band : shown) {
+    if (!band.Empty()) canvas.Show(window, {band.left + left, band.top + top, band.right + left, band.bottom + top});
+  }
 }
 
 void FitCanvas(HWND window) {
@@ -150,7 +157,7 @@ void StepFrame() {
   if (canvas.Ready()) {
     const bool clip = RibbonsClipped();
     PixelBuffer& pixels = canvas.Pixels();
-    for (const PlacedRibbon& ribbon : ribbons) canvas.Show(dc, DrawTrailInto(pixels, ribbon, clip));
+    for (const PlacedRibbon& ribbon : ribbons) DrawTrailInto(pixels, ribbon, clip, dc);
   } else {
     DrawFrameWithPens(dc);
   }

@@ -311,6 +311,49 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
   return damage;
 }
 
+void BandDamage(const Line* lines, size_t count, int32_t width, int32_t height, int32_t bandRows,
+                std::vector<DamageBox>& bands) {
+  bands.clear();
+  if (width <= 0 || height <= 0 || bandRows <= 0) return;
+  const int64_t bandCount = (int64_t{height} + bandRows - 1) / bandRows;
+  for (int64_t b = 0; b < bandCount; ++b) {
+    const int32_t top = static_cast<int32_t>(b * bandRows);
+    bands.push_back({width, top, 0, static_cast<int32_t>(std::min<int64_t>(int64_t{top} + bandRows, height))});
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const Line& l = lines[i];
+    if (l.x1 == l.x2 && l.y1 == l.y2) continue;
+    const int64_t yLow = std::max<int64_t>(std::min(l.y1, l.y2), 0);
+    const int64_t yHigh = std::min<int64_t>(std::max(l.y1, l.y2), int64_t{height} - 1);
+    if (yLow > yHigh) continue;
+    const int64_t xLow = std::min(l.x1, l.x2), xHigh = std::max(l.x1, l.x2);
+    const int64_t dy = int64_t{l.y2} - l.y1;
+    const int64_t dx = dy < 0 ? int64_t{l.x1} - l.x2 : int64_t{l.x2} - l.x1;  // over |dy|
+    const int64_t rise = dy < 0 ? -dy : dy;
+    // A pixel in row r lies within half a row of the exact line, so a
+    // band's pixels lie within a column of where the exact line crosses
+    // half a row above the band's first row and half a row below its last;
+    // far lines, whose products would not fit, take the whole width.
+    const bool near = Near(l.x1) && Near(l.x2) && Near(l.y1) && Near(l.y2);
+    for (int64_t b = yLow / bandRows; b <= yHigh / bandRows; ++b) {
+      DamageBox& band = bands[static_cast<size_t>(b)];
+      const int64_t r0 = std::max<int64_t>(band.top, yLow), r1 = std::min<int64_t>(int64_t{band.bottom} - 1, yHigh);
+      int64_t left = xLow, right = xHigh;
+      if (near && dy != 0) {
+        const int64_t a = l.x1 + FloorDiv((2 * (r0 - l.y1) - 1) * dx, 2 * rise);
+        const int64_t c = l.x1 + FloorDiv((2 * (r1 - l.y1) + 1) * dx, 2 * rise);
+        left = std::max(xLow, std::min(a, c) - 1);
+        right = std::min(xHigh, std::max(a, c) + 1);
+      }
+      left = std::max<int64_t>(left, 0);
+      right = std::min<int64_t>(right + 1, width);
+      if (left >= right) continue;
+      band.left = std::min<int32_t>(band.left, static_cast<int32_t>(left));
+      band.right = std::max<int32_t>(band.right, static_cast<int32_t>(right));
+    }
+  }
+}
+
 void CopyRegion(const PixelBuffer& from, PixelBuffer& to, const DamageBox& box) {
   const int32_t left = std::max(box.left, 0);
   const int32_t top = std::max(box.top, 0);

@@ -63,6 +63,15 @@ class LineRuns {
 // what it wrote.
 DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_t bandRows, LineRuns& runs);
 
+// Where the lines may write, band by band: `bands` gets one box for each
+// `bandRows` rows of a buffer of the given size (the first band from row
+// 0), holding every pixel DrawLines writes there (a column or so more),
+// empty where it writes none.  A front end that shows its buffer shows
+// these instead of one box around everything: long lines in a large buffer
+// leave most of their box untouched.
+void BandDamage(const Line* lines, size_t count, int32_t width, int32_t height, int32_t bandRows,
+                std::vector<DamageBox>& bands);
+
 // Copies the rectangle `box` (clipped to both) from `from` into `to`, which
 // have the same size.
 void CopyRegion(const PixelBuffer& from, PixelBuffer& to, const DamageBox& box);

@@ -285,3 +285,40 @@ TEST(LineDrawing, DrawingInBandsGivesThePicturesOfOneLineAfterAnother) {
   DrawLines(farBuffer, far.data(), far.size(), 8, runs);
   EXPECT_TRUE(farBanded == farExpected);
 }
+
+TEST(LineDrawing, BandDamageHoldsEveryPixelWrittenAndLeavesLongLinesTheirOwnColumns) {
+  constexpr int32_t kW = 97, kH = 131;
+  const std::vector<Line> lines = MixedLines(400, kW, kH);
+  std::vector<DamageBox> bands;
+  for (const int32_t rows : {1, 7, 16, 131, 500}) {
+    BandDamage(lines.data(), lines.size(), kW, kH, rows, bands);
+    ASSERT_EQ(bands.size(), static_cast<size_t>((kH + rows - 1) / rows)) << rows << " rows a band";
+    for (const Line& l : lines) {
+      std::vector<uint32_t> memory(kW * kH, 0);
+      PixelBuffer buffer{memory.data(), kW, kH, kW};
+      DrawLine(buffer, l.x1, l.y1, l.x2, l.y2, kInk);
+      for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+          if (memory[y * kW + x] == 0) continue;
+          const DamageBox& band = bands[y / rows];
+          EXPECT_TRUE(x >= band.left && x < band.right && y >= band.top && y < band.bottom)
+              << "(" << x << ", " << y << ") of (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", " << l.y2
+              << "), " << rows << " rows a band";
+        }
+      }
+    }
+  }
+  // One diagonal over a square: each band of 10 rows holds about its own 10
+  // columns, not the whole width.
+  const Line diagonal{0, 0, 100, 100, kInk};
+  BandDamage(&diagonal, 1, 100, 100, 10, bands);
+  ASSERT_EQ(bands.size(), 10u);
+  for (const DamageBox& band : bands) {
+    EXPECT_LE(band.Width(), 13);
+    EXPECT_LE(band.left, band.top);
+    EXPECT_GE(band.right, band.bottom);
+  }
+  // No line, no band with anything in it.
+  BandDamage(nullptr, 0, 100, 100, 10, bands);
+  for (const DamageBox& band : bands) EXPECT_TRUE(band.Empty());
+}
