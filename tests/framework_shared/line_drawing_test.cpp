@@ -291,9 +291,10 @@ TEST(LineDrawing, BandDamageHoldsEveryPixelWrittenAndLeavesLongLinesTheirOwnColu
   const std::vector<Line> lines = MixedLines(400, kW, kH);
   std::vector<DamageBox> bands;
   for (const int32_t rows : {1, 7, 16, 131, 500}) {
-    BandDamage(lines.data(), lines.size(), kW, kH, rows, bands);
-    ASSERT_EQ(bands.size(), static_cast<size_t>((kH + rows - 1) / rows)) << rows << " rows a band";
+    // Each line alone: over many, every band holds nearly everything.
     for (const Line& l : lines) {
+      BandDamage(&l, 1, kW, kH, rows, bands);
+      ASSERT_EQ(bands.size(), static_cast<size_t>((kH + rows - 1) / rows)) << rows << " rows a band";
       std::vector<uint32_t> memory(kW * kH, 0);
       PixelBuffer buffer{memory.data(), kW, kH, kW};
       DrawLine(buffer, l.x1, l.y1, l.x2, l.y2, kInk);
@@ -318,6 +319,13 @@ TEST(LineDrawing, BandDamageHoldsEveryPixelWrittenAndLeavesLongLinesTheirOwnColu
     EXPECT_LE(band.left, band.top);
     EXPECT_GE(band.right, band.bottom);
   }
+  // A shallow line crosses each row over many columns: y = 3 + x/50 is in
+  // row 4 from x = 25 to 74.
+  const Line shallow{0, 3, 100, 5, kInk};
+  BandDamage(&shallow, 1, 100, 10, 1, bands);
+  ASSERT_EQ(bands.size(), 10u);
+  EXPECT_LE(bands[4].left, 25);
+  EXPECT_GE(bands[4].right, 75);
   // No line, no band with anything in it.
   BandDamage(nullptr, 0, 100, 100, 10, bands);
   for (const DamageBox& band : bands) EXPECT_TRUE(band.Empty());
