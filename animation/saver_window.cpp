@@ -1,10 +1,13 @@
 #include "animation/saver_window.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
 #include "animation/colour_ref.h"
 #include "animation/colours.h"
+#include "animation/dib_canvas.h"
+#include "framework_shared/line_drawing.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
 
@@ -12,6 +15,25 @@ namespace {
 
 // One ribbon over the whole window, or one on each monitor's part of it.
 std::vector<PlacedRibbon> ribbons;
+
+// The window's picture, drawn here; each frame puts on the window, band by
+// band, the columns it drew in.  With none (Windows could not make one),
+// frames are drawn on the window itself.
+DibCanvas canvas;
+// Kept from frame to frame, so that a frame allocates nothing.
+std::vector<Line> lines;
+LineRuns runs;
+std::vector<DamageBox> shown;
+// Rows of a band put on the window at once: a ribbon's long lines leave
+// most of their box untouched, and a band costs a blit.
+constexpr int32_t kShownRows = 64;
+// Rows a band of DrawLines holds, about 256 KiB of them.
+constexpr int32_t kBandBytes = 1 << 18;
+// A paint erases the window to black and the canvas keeps its pixels; the
+// next frame shows them again all the same.  Every pixel not black is one
+// of the trail, which each frame draws again (its oldest segment in black,
+// the last colour it leaves), so only black lies outside what a frame
+// touches, in the canvas as on the window.
 
 struct MonitorList {
   HWND window;
@@ -49,10 +71,13 @@ void StartRibbonsIn(HWND window) {
                static_cast<uint32_t>(std::time(nullptr)));
 }
 
+// A ribbon reaches one pixel past its area's right and bottom edges, which
+// on a monitor beside it would be that monitor's first column or row: beside
+// others, or alone on one monitor, each ribbon keeps to its area.
+bool RibbonsClipped() { return ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors; }
+
 void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
   const int x = ribbon.area.left, y = ribbon.area.top;
-  // A ribbon reaches one pixel past its area's right and bottom edges, which
-  // on a monitor beside it would be that monitor's first column or row.
   if (clip) {
     SaveDC(dc);
     IntersectClipRect(dc, ribbon.area.left, ribbon.area.top, ribbon.area.right, ribbon.area.bottom);
@@ -68,7 +93,47 @@ void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
   if (clip) RestoreDC(dc, -1);
 }
 
+// The same pixels as DrawTrail, in the canvas, one colour a segment and no
+// pen; then what each band of rows of them holds goes on the window.
+void DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip, HDC window) {
+  int32_t left = 0, top = 0, right = whole.width, bottom = whole.height;
+  if (clip) {
+    left = std::max(left, ribbon.area.left);
+    top = std::max(top, ribbon.area.top);
+    right = std::min(right, ribbon.area.right);
+    bottom = std::min(bottom, ribbon.area.bottom);
+  }
+  if (right <= left || bottom <= top) return;
+  PixelBuffer part{whole.pixels + static_cast<std::ptrdiff_t>(top) * whole.stride + left, right - left, bottom - top,
+                   whole.stride};
+  const int32_t dx = ribbon.area.left - left, dy = ribbon.area.top - top;
+  lines.clear();
+  for (const Segment& segment : ribbon.state.trail) {
+    const ClampedColour c = ClampColour(segment.red, segment.green, segment.blue);
+    // As GDI stores a pen's colour in a 32-bit DIB: no alpha.
+    const uint32_t pixel = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.blue};
+    lines.push_back({dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2, pixel});
+  }
+  const int32_t bandRows = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
+  if (DrawLines(part, lines.data(), lines.size(), bandRows, runs).Empty()) return;
+  BandDamage(lines.data(), lines.size(), part.width, part.height, kShownRows, shown);
+  for (const DamageBox& band : shown) {
+    if (!band.Empty()) canvas.Show(window, {band.left + left, band.top + top, band.right + left, band.bottom + top});
+  }
+}
+
+void FitCanvas(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  canvas.Resize(client.right - client.left, client.bottom - client.top);
+}
+
 }  // namespace
+
+void DrawFrameWithPens(HDC dc) {
+  const bool clip = RibbonsClipped();
+  for (const PlacedRibbon& ribbon : ribbons) DrawTrail(dc, ribbon, clip);
+}
 
 const AnimationState& CurrentAnimation() {
   static const AnimationState none;
@@ -77,8 +142,11 @@ const AnimationState& CurrentAnimation() {
 
 const std::vector<PlacedRibbon>& CurrentRibbons() { return ribbons; }
 
+bool DrawsInCanvas() { return canvas.Ready(); }
+
 void StartAnimation(HWND window) {
   ReadSettings();
+  FitCanvas(window);
   StartRibbonsIn(window);
   SetTimer(window, kTimerId, kFramePeriodMs, nullptr);
 }
@@ -86,8 +154,20 @@ void StartAnimation(HWND window) {
 void StepFrame() {
   HDC dc = GetDC(hMainWindow);
   AdvanceRibbons(ribbons);
-  const bool clip = ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors;
-  for (const PlacedRibbon& ribbon : ribbons) DrawTrail(dc, ribbon, clip);
+  if (canvas.Ready()) {
+    const bool clip = RibbonsClipped();
+    PixelBuffer& pixels = canvas.Pixels();
+    for (const PlacedRibbon& ribbon : ribbons) DrawTrailInto(pixels, ribbon, clip, dc);
+  } else {
+    DrawFrameWithPens(dc);
+  }
+  ReleaseDC(hMainWindow, dc);
+}
+
+void StepFrameWithPens() {
+  HDC dc = GetDC(hMainWindow);
+  AdvanceRibbons(ribbons);
+  DrawFrameWithPens(dc);
   ReleaseDC(hMainWindow, dc);
 }
 
@@ -109,6 +189,7 @@ void StopAnimation(HWND window) {
   KillTimer(window, kTimerId);
   ribbons.clear();
   ribbons.shrink_to_fit();
+  canvas.Release();
   PostQuitMessage(0);
 }
 
@@ -122,6 +203,10 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       RestartForDisplayChange(window);
+      return DefScreenSaverProc(window, message, wParam, lParam);
+    case WM_SIZE:
+      // The window's class erases all of it at a new size; a new canvas is black.
+      FitCanvas(window);
       return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DESTROY:
       StopAnimation(window);

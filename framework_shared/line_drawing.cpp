@@ -36,14 +36,14 @@ DamageBox Draw(PixelBuffer& buffer, const AxisLine& line, uint32_t colour) {
   if (!MajorRange(line.major1, line.majorSign, line.majorSize, line.majorLength, first, last)) return DamageBox{};
 
   // The minor offset after i steps is floor((2·minor·i + major − bias) /
-  // (2·major)): the nearest pixel, a tie going to the larger coordinate,
-  // which is away from the start when the minor axis grows and towards it
-  // when it shrinks.  The first product stays below 2^64: `first` is at most
-  // 2^31 and 2·minorLength below 2^33, so unsigned 64-bit arithmetic holds
-  // it for any 32-bit coordinates.
+  // (2·major)): the nearest pixel, a tie going to the smaller coordinate as
+  // in GDI, which is towards the start when the minor axis grows and away
+  // from it when it shrinks.  The first product stays below 2^64: `first` is
+  // at most 2^31 and 2·minorLength below 2^33, so unsigned 64-bit arithmetic
+  // holds it for any 32-bit coordinates.
   const uint64_t twiceMinor = 2 * static_cast<uint64_t>(line.minorLength);
   const uint64_t twiceMajor = 2 * static_cast<uint64_t>(line.majorLength);
-  const uint64_t bias = line.minorSign > 0 ? 0 : 1;
+  const uint64_t bias = line.minorSign > 0 ? 1 : 0;
   const uint64_t start = twiceMinor * static_cast<uint64_t>(first) + static_cast<uint64_t>(line.majorLength) - bias;
   int64_t offset = static_cast<int64_t>(start / twiceMajor);
   int64_t error = static_cast<int64_t>(start % twiceMajor);
@@ -132,7 +132,7 @@ bool StartRun(PixelBuffer& buffer, const AxisLine& line, int64_t stepFrom, int64
   // offset(i) = floor((a·i + c) / b), as in Draw.
   const int64_t a = 2 * line.minorLength;
   const int64_t b = 2 * line.majorLength;
-  const int64_t c = line.majorLength - (line.minorSign > 0 ? 0 : 1);
+  const int64_t c = line.majorLength - (line.minorSign > 0 ? 1 : 0);
   // The offsets that keep the minor coordinate in [0, minorSize).
   const int64_t lowest = line.minorSign > 0 ? -line.minor1 : line.minor1 - line.minorSize + 1;
   const int64_t highest = line.minorSign > 0 ? line.minorSize - 1 - line.minor1 : line.minor1;
@@ -278,7 +278,7 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
   }
   // Every run goes down the buffer: a line drawn upwards is run from its
   // other end, which covers the same pixels once its ends are swapped (a
-  // tie goes to the larger coordinate either way).
+  // tie goes to the smaller coordinate either way).
   runs.entries.clear();
   for (size_t i = 0; i < count; ++i) {
     const Line& l = lines[i];
@@ -309,6 +309,49 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
     }
   }
   return damage;
+}
+
+void BandDamage(const Line* lines, size_t count, int32_t width, int32_t height, int32_t bandRows,
+                std::vector<DamageBox>& bands) {
+  bands.clear();
+  if (width <= 0 || height <= 0 || bandRows <= 0) return;
+  const int64_t bandCount = (int64_t{height} + bandRows - 1) / bandRows;
+  for (int64_t b = 0; b < bandCount; ++b) {
+    const int32_t top = static_cast<int32_t>(b * bandRows);
+    bands.push_back({width, top, 0, static_cast<int32_t>(std::min<int64_t>(int64_t{top} + bandRows, height))});
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const Line& l = lines[i];
+    if (l.x1 == l.x2 && l.y1 == l.y2) continue;
+    const int64_t yLow = std::max<int64_t>(std::min(l.y1, l.y2), 0);
+    const int64_t yHigh = std::min<int64_t>(std::max(l.y1, l.y2), int64_t{height} - 1);
+    if (yLow > yHigh) continue;
+    const int64_t xLow = std::min(l.x1, l.x2), xHigh = std::max(l.x1, l.x2);
+    const int64_t dy = int64_t{l.y2} - l.y1;
+    const int64_t dx = dy < 0 ? int64_t{l.x1} - l.x2 : int64_t{l.x2} - l.x1;  // over |dy|
+    const int64_t rise = dy < 0 ? -dy : dy;
+    // A pixel in row r lies within half a row of the exact line, so a
+    // band's pixels lie within a column of where the exact line crosses
+    // half a row above the band's first row and half a row below its last;
+    // far lines, whose products would not fit, take the whole width.
+    const bool near = Near(l.x1) && Near(l.x2) && Near(l.y1) && Near(l.y2);
+    for (int64_t b = yLow / bandRows; b <= yHigh / bandRows; ++b) {
+      DamageBox& band = bands[static_cast<size_t>(b)];
+      const int64_t r0 = std::max<int64_t>(band.top, yLow), r1 = std::min<int64_t>(int64_t{band.bottom} - 1, yHigh);
+      int64_t left = xLow, right = xHigh;
+      if (near && dy != 0) {
+        const int64_t a = l.x1 + FloorDiv((2 * (r0 - l.y1) - 1) * dx, 2 * rise);
+        const int64_t c = l.x1 + FloorDiv((2 * (r1 - l.y1) + 1) * dx, 2 * rise);
+        left = std::max(xLow, std::min(a, c) - 1);
+        right = std::min(xHigh, std::max(a, c) + 1);
+      }
+      left = std::max<int64_t>(left, 0);
+      right = std::min<int64_t>(right + 1, width);
+      if (left >= right) continue;
+      band.left = std::min<int32_t>(band.left, static_cast<int32_t>(left));
+      band.right = std::max<int32_t>(band.right, static_cast<int32_t>(right));
+    }
+  }
 }
 
 void CopyRegion(const PixelBuffer& from, PixelBuffer& to, const DamageBox& box) {

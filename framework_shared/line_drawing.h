@@ -1,7 +1,8 @@
 #pragma once
-// One-pixel lines drawn in memory, for front ends that hand the compositor
-// a buffer of pixels instead of drawing requests.  A line leaves out its
-// end pixel, as Polyline does, so that a polyline's joints are drawn once.
+// One-pixel lines drawn in memory, pixel for pixel as GDI's Polyline draws
+// them with a one-pixel solid pen, for front ends that draw into a buffer
+// of pixels of their own.  A line leaves out its end pixel, as Polyline
+// does, so that a polyline's joints are drawn once.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,7 +35,8 @@ void AddDamage(DamageBox& box, const DamageBox& other);
 // Draws from (x1, y1) towards (x2, y2) in `colour`, without (x2, y2)
 // itself; a line of length zero draws nothing.  The longer axis steps one
 // pixel at a time; the other takes the nearest pixel to the exact line,
-// the larger coordinate where two are as near.  Pixels outside the buffer
+// the smaller coordinate where two are as near, whichever way the line
+// runs (GDI's rule).  Pixels outside the buffer
 // are left out, so any coordinates are safe.  Returns what it wrote.
 DamageBox DrawLine(PixelBuffer& buffer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
@@ -60,6 +62,15 @@ class LineRuns {
 // lines over a large buffer otherwise touch memory all over it.  Returns
 // what it wrote.
 DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_t bandRows, LineRuns& runs);
+
+// Where the lines may write, band by band: `bands` gets one box for each
+// `bandRows` rows of a buffer of the given size (the first band from row
+// 0), holding every pixel DrawLines writes there (a column or so more),
+// empty where it writes none.  A front end that shows its buffer shows
+// these instead of one box around everything: long lines in a large buffer
+// leave most of their box untouched.
+void BandDamage(const Line* lines, size_t count, int32_t width, int32_t height, int32_t bandRows,
+                std::vector<DamageBox>& bands);
 
 // Copies the rectangle `box` (clipped to both) from `from` into `to`, which
 // have the same size.

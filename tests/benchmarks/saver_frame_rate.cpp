@@ -1,6 +1,9 @@
 // Whether the saver keeps up with its timer at the longest trail, measured in
 // one run: first the rate at which an empty window's 10 ms timer fires, then
 // the rate at which the real saver window, full screen, draws its frames.
+// Then the saver's CPU time per frame against the plain-GDI floor (the same
+// frames drawn on the window with a pen and Polyline a segment), the two
+// taking turns, at lineCount 150 and 999 and fineness 900 and 4999.
 //
 //   saver_frame_rate [seconds] [tailColourMode...]
 //
@@ -14,6 +17,7 @@
 // not run to its end (the window did not open, or closed on its own).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -318,6 +322,64 @@ bool MeasureSaver(int32_t tailColourMode, double seconds, double timerRate) {
   return true;
 }
 
+// All CPU time a sample counts: the process's and its helpers'.
+double TotalCpu(const Sample& s) {
+  double total = s.process;
+  for (double helper : s.helpers) total += helper > 0 ? helper : 0;
+  return total;
+}
+
+// The saver's frames against the floor's, `rounds` turns each of
+// `framesPerTurn` frames back to back, at one setting; false when the
+// window could not be made or went.
+bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, int rounds) {
+  settings = Settings{};
+  settings.lineCount = lineCount;
+  settings.fineness = fineness;
+  WriteSettings();
+  HWND saver = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
+  if (saver == nullptr) {
+    std::printf("floor: the window could not be created\n");
+    return false;
+  }
+  KillTimer(saver, kTimerId);
+  RECT client;
+  GetClientRect(saver, &client);
+  long ignored = 0;
+  bool alive = Pump(saver, kSettleSeconds, &ignored);
+  for (int32_t i = 0; alive && i <= lineCount; ++i) StepFrame();
+  std::vector<double> ratios;
+  double saverCpu = 0, floorCpu = 0;
+  for (int round = 0; alive && round < rounds; ++round) {
+    const Sample a = Take();
+    for (int i = 0; i < framesPerTurn; ++i) StepFrame();
+    GdiFlush();
+    alive = Pump(saver, 0.05, &ignored);
+    const Sample b = Take();
+    for (int i = 0; i < framesPerTurn; ++i) StepFrameWithPens();
+    GdiFlush();
+    alive = alive && Pump(saver, 0.05, &ignored);
+    const Sample c = Take();
+    saverCpu += TotalCpu(b) - TotalCpu(a);
+    floorCpu += TotalCpu(c) - TotalCpu(b);
+    if (TotalCpu(c) > TotalCpu(b)) ratios.push_back((TotalCpu(b) - TotalCpu(a)) / (TotalCpu(c) - TotalCpu(b)));
+  }
+  Close(saver);
+  if (!alive || ratios.empty()) {
+    std::printf("floor: the saver window closed on its own; no figures\n");
+    return false;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double frames = static_cast<double>(framesPerTurn) * rounds;
+  std::printf("%ldx%ld lineCount %4d fineness %4d: CPU ms per frame (all processes) saver %6.2f, GDI floor %6.2f; "
+              "saver/floor median %.2f (%.2f to %.2f over %d rounds)\n",
+              static_cast<long>(client.right), static_cast<long>(client.bottom), lineCount, fineness,
+              saverCpu * 1000 / frames, floorCpu * 1000 / frames, ratios[ratios.size() / 2], ratios.front(),
+              ratios.back(), rounds);
+  std::fflush(stdout);
+  return true;
+}
+
 // The settings file as it stood before the run, put back afterwards.
 class SavedFile {
  public:
@@ -364,5 +426,10 @@ int main(int argc, char** argv) {
   const double timerRate = MeasureTimer(seconds);
   bool whole = timerRate > 0;
   for (int32_t mode : modes) whole = MeasureSaver(mode, seconds, timerRate) && whole;
+  // Turns long enough to outweigh the pump between them, five rounds.
+  const int framesPerTurn = std::max(10, static_cast<int>(seconds * 40));
+  for (int32_t lineCount : {150, 999}) {
+    for (int32_t fineness : {900, 4999}) whole = CompareWithFloor(lineCount, fineness, framesPerTurn, 5) && whole;
+  }
   return whole ? 0 : 1;
 }

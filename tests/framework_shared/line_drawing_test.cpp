@@ -55,7 +55,8 @@ struct LineCase {
   std::vector<Pixel> expected;  // worked out by hand, end pixel left out
 };
 
-// Ties (an exact line through a pixel boundary) go to the larger coordinate.
+// Ties (an exact line through a pixel boundary) go to the smaller
+// coordinate, whichever way the line runs, as GDI's Polyline breaks them.
 const LineCase kLines[] = {
     {"horizontal, rightwards", 1, 2, 5, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
     {"horizontal, leftwards", 5, 2, 1, 2, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
@@ -65,15 +66,15 @@ const LineCase kLines[] = {
     {"diagonal, up and left", 3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
     {"diagonal, up and right", 0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}}},
     {"diagonal, down and left", 3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}}},
-    // y = x/4: 0, .25, .5 (tie: 1), .75
-    {"shallow, right and down", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
-    {"shallow, left and up", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 1}, {1, 0}}},
-    {"shallow, right and up", 0, 1, 4, 0, {{0, 1}, {1, 1}, {2, 1}, {3, 0}}},
-    {"shallow, left and down", 4, 0, 0, 1, {{4, 0}, {3, 0}, {2, 1}, {1, 1}}},
-    {"steep, down and right", 0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-    {"steep, up and left", 1, 4, 0, 0, {{1, 4}, {1, 3}, {1, 2}, {0, 1}}},
-    {"steep, down and left", 1, 0, 0, 4, {{1, 0}, {1, 1}, {1, 2}, {0, 3}}},
-    {"steep, up and right", 0, 4, 1, 0, {{0, 4}, {0, 3}, {1, 2}, {1, 1}}},
+    // y = x/4: 0, .25, .5 (tie: 0), .75
+    {"shallow, right and down", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},
+    {"shallow, left and up", 4, 1, 0, 0, {{4, 1}, {3, 1}, {2, 0}, {1, 0}}},
+    {"shallow, right and up", 0, 1, 4, 0, {{0, 1}, {1, 1}, {2, 0}, {3, 0}}},
+    {"shallow, left and down", 4, 0, 0, 1, {{4, 0}, {3, 0}, {2, 0}, {1, 1}}},
+    {"steep, down and right", 0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+    {"steep, up and left", 1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},
+    {"steep, down and left", 1, 0, 0, 4, {{1, 0}, {1, 1}, {0, 2}, {0, 3}}},
+    {"steep, up and right", 0, 4, 1, 0, {{0, 4}, {0, 3}, {0, 2}, {1, 1}}},
     // y = 0.4 x: 0, .4, .8, 1.2, 1.6
     {"shallow without ties", 0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
     // x = 2 + (y − 1)/3 for y = 1 … 6: 2, 2.33, 2.67, 3, 3.33, 3.67
@@ -99,6 +100,12 @@ const LineCase kLines[] = {
      {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}},
     {"the longest diagonal", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX,
      {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}},
+    // x = (y − y1) / (2^32 − 10) runs from 0 to 1 over every row there is,
+    // and is exactly one half at y = 4: a tie, which goes to x = 0.
+    {"the tallest steep line, a tie in row 4", 0, INT32_MIN + 9, 1, INT32_MAX,
+     {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}}},
+    {"the same, drawn upwards", 1, INT32_MAX, 0, INT32_MIN + 9,
+     {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}}},
 };
 
 TEST(LineDrawing, HandWorkedLinesDrawTheirPixelsAndDamageTheirBox) {
@@ -137,11 +144,13 @@ std::set<Pixel> ReferenceLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const bool shallow = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
   const int64_t steps = shallow ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
   for (int64_t i = 0; i < steps; ++i) {
-    // minor = start + i * dMinor / steps, rounded half up: floor((2·start·steps + 2·i·dMinor + steps) / (2·steps))
+    // minor = start + i * dMinor / steps, rounded half down:
+    // ceil((2·start·steps + 2·i·dMinor − steps) / (2·steps)), which is
+    // floor((2·start·steps + 2·i·dMinor + steps − 1) / (2·steps))
     const int64_t dMajor = shallow ? dx : dy;
     const int64_t dMinor = shallow ? dy : dx;
     const int64_t major = (shallow ? x1 : y1) + (dMajor < 0 ? -i : i);
-    const int64_t numerator = 2 * (shallow ? y1 : x1) * steps + 2 * i * dMinor + steps;
+    const int64_t numerator = 2 * (shallow ? y1 : x1) * steps + 2 * i * dMinor + steps - 1;
     const int64_t denominator = 2 * steps;
     int64_t minor = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0) --minor;
@@ -275,4 +284,49 @@ TEST(LineDrawing, DrawingInBandsGivesThePicturesOfOneLineAfterAnother) {
   PixelBuffer farBuffer{farBanded.data(), kW, kH, kPadded};
   DrawLines(farBuffer, far.data(), far.size(), 8, runs);
   EXPECT_TRUE(farBanded == farExpected);
+}
+
+TEST(LineDrawing, BandDamageHoldsEveryPixelWrittenAndLeavesLongLinesTheirOwnColumns) {
+  constexpr int32_t kW = 97, kH = 131;
+  const std::vector<Line> lines = MixedLines(400, kW, kH);
+  std::vector<DamageBox> bands;
+  for (const int32_t rows : {1, 7, 16, 131, 500}) {
+    // Each line alone: over many, every band holds nearly everything.
+    for (const Line& l : lines) {
+      BandDamage(&l, 1, kW, kH, rows, bands);
+      ASSERT_EQ(bands.size(), static_cast<size_t>((kH + rows - 1) / rows)) << rows << " rows a band";
+      std::vector<uint32_t> memory(kW * kH, 0);
+      PixelBuffer buffer{memory.data(), kW, kH, kW};
+      DrawLine(buffer, l.x1, l.y1, l.x2, l.y2, kInk);
+      for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+          if (memory[y * kW + x] == 0) continue;
+          const DamageBox& band = bands[y / rows];
+          EXPECT_TRUE(x >= band.left && x < band.right && y >= band.top && y < band.bottom)
+              << "(" << x << ", " << y << ") of (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", " << l.y2
+              << "), " << rows << " rows a band";
+        }
+      }
+    }
+  }
+  // One diagonal over a square: each band of 10 rows holds about its own 10
+  // columns, not the whole width.
+  const Line diagonal{0, 0, 100, 100, kInk};
+  BandDamage(&diagonal, 1, 100, 100, 10, bands);
+  ASSERT_EQ(bands.size(), 10u);
+  for (const DamageBox& band : bands) {
+    EXPECT_LE(band.Width(), 13);
+    EXPECT_LE(band.left, band.top);
+    EXPECT_GE(band.right, band.bottom);
+  }
+  // A shallow line crosses each row over many columns: y = 3 + x/50 is in
+  // row 4 from x = 25 to 74.
+  const Line shallow{0, 3, 100, 5, kInk};
+  BandDamage(&shallow, 1, 100, 10, 1, bands);
+  ASSERT_EQ(bands.size(), 10u);
+  EXPECT_LE(bands[4].left, 25);
+  EXPECT_GE(bands[4].right, 75);
+  // No line, no band with anything in it.
+  BandDamage(nullptr, 0, 100, 100, 10, bands);
+  for (const DamageBox& band : bands) EXPECT_TRUE(band.Empty());
 }
