@@ -32,11 +32,6 @@ const std::vector<CompositorSession::OutputMode> kTwoOutputs = {{640, 480}, {800
 // A loaded machine may be several times slower than an idle one.
 constexpr double kDeadline = 30;
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::vector<std::string> FadeArguments() {
   return {"--lines", std::to_string(kFade.lineCount), "--fineness", std::to_string(kFade.fineness),
           "--drift", std::to_string(kFade.headColourDrift), "--tail", std::to_string(kFade.tailColourMode),

@@ -12,6 +12,7 @@
 
 #include "animation/monitor_layout.h"
 #include "settings/settings.h"
+#include "x11/two_monitor_display.h"
 #include "x11/x11_test_support.h"
 
 #include <X11/Xlib.h>
@@ -28,33 +29,6 @@ constexpr int kFrames = 40;
 const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<std::string> kFadeArguments{"--lines", "60", "--fineness", "300", "--drift", "0", "--tail", "0"};
 
-struct Part {
-  int left, top, width, height;
-};
-constexpr Part kLeft{0, 0, 1280, 1024};
-constexpr Part kRight{1280, 0, 1024, 768};
-constexpr Part kCorner{1280, 768, 1024, 256};
-
-Image Crop(const Image& image, const Part& part) {
-  Image cropped;
-  cropped.width = part.width;
-  cropped.height = part.height;
-  for (int y = part.top; y < part.top + part.height; ++y) {
-    for (int x = part.left; x < part.left + part.width; ++x) cropped.pixels.push_back(image.At(x, y));
-  }
-  return cropped;
-}
-
-int Lit(const Image& image) {
-  int lit = 0;
-  for (uint32_t pixel : image.pixels) lit += pixel != 0;
-  return lit;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class TwoMonitorRoot : public ::testing::Test {
  protected:
@@ -64,11 +38,9 @@ class TwoMonitorRoot : public ::testing::Test {
     root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, 2304);
-    ASSERT_EQ(attributes.height, 1024);
-    XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
+    ASSERT_EQ(attributes.width, kWidth);
+    ASSERT_EQ(attributes.height, kHeight);
+    BlackenRoot(display);
   }
   void TearDown() override {
     if (display) XCloseDisplay(display);
