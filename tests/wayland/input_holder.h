@@ -31,10 +31,13 @@ class InputHolder {
   // Everything it has said so far.
   const std::string& Said();
 
+  // Closes its standard input and waits for it to end; a helper that does
+  // not end, or ends with a status other than 0, fails the test.
   void Stop();
 
  private:
 
+  std::string name_;
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
