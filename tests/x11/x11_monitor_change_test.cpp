@@ -38,21 +38,16 @@ std::string Command(const std::string& command) {
   return out;
 }
 
-class MonitorsChange : public ::testing::TestWithParam<const char*> {
+class MonitorsChange : public OnTwoMonitors<::testing::TestWithParam<const char*>> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, kWidth);
-    ASSERT_EQ(attributes.height, kHeight);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
     BlackenRoot(display);
   }
   void TearDown() override {
     if (child.pid > 0) Stop(child);
-    if (display) XCloseDisplay(display);
+    OnTwoMonitors::TearDown();
   }
 
   // Grabs the screen until `done` says yes or the time is up.
@@ -65,8 +60,6 @@ class MonitorsChange : public ::testing::TestWithParam<const char*> {
     return false;
   }
 
-  Display* display = nullptr;
-  Window root = 0;
   Child child;
 };
 

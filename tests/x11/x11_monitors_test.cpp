@@ -30,22 +30,13 @@ const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<std::string> kFadeArguments{"--lines", "60", "--fineness", "300", "--drift", "0", "--tail", "0"};
 
 
-class TwoMonitorRoot : public ::testing::Test {
+class TwoMonitorRoot : public OnTwoMonitors<> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, kWidth);
-    ASSERT_EQ(attributes.height, kHeight);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
     BlackenRoot(display);
   }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   // The root window's picture after `kFrames` frames of one start.
   Image RootAfterFrames(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
     Child child =
@@ -58,8 +49,6 @@ class TwoMonitorRoot : public ::testing::Test {
     return image;
   }
 
-  Display* display = nullptr;
-  Window root = 0;
 };
 
 }  // namespace

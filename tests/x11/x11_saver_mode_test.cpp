@@ -52,23 +52,18 @@ bool PointerAt(Display* display, int x, int y) {
   return rootX == x && rootY == y;
 }
 
-class SaverMode : public ::testing::Test {
+class SaverMode : public OnTwoMonitors<> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, kWidth);
-    ASSERT_EQ(attributes.height, kHeight);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
     ASSERT_TRUE(TopLevelWindowsNamed(display, kProgramNameUtf8).empty()) << "a saver of another test is here";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kPointerX) + " " + std::to_string(kPointerY)));
     ASSERT_TRUE(PointerAt(display, kPointerX, kPointerY));
   }
   void TearDown() override {
     if (child.pid > 0) Stop(child);
-    if (display) XCloseDisplay(display);
+    OnTwoMonitors::TearDown();
   }
 
   // Starts the saver and waits for its window to show a picture.
@@ -109,8 +104,6 @@ class SaverMode : public ::testing::Test {
     return true;
   }
 
-  Display* display = nullptr;
-  Window root = 0;
   Child child;
 };
 
