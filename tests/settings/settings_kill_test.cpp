@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -154,6 +156,17 @@ class WriterPool {
   std::thread starter_;
 };
 
+// How long this process takes, just now, to store the settings over a file
+// like the test's.
+int TimeOneWriteMs(const std::string& file) {
+  if (!WriteBytes(SettingsWritePath(), file)) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  settings = Settings{7, 4999, 1, 1, 64};
+  WriteSettings();
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
   const std::string tail = LargeSection();
   const std::string before = BeforeFile() + tail;
@@ -161,9 +174,15 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
   const int kills = 200;
   WriterPool pool(kills, 4);
   std::mt19937 random(20261220);
-  std::uniform_int_distribution<int> delayMs(0, 40);
   int sawBefore = 0, sawAfter = 0;
+  int longestDelayMs = 40;
   for (int kill = 0; kill < kills; ++kill) {
+    // The moments to stop a writer span its first two writes, however long
+    // a write takes on this machine just now: on a busy one a write of this
+    // file can take far longer than on a quiet one, and kills that all fall
+    // inside the first write would show nothing of the second.
+    if (kill % 25 == 0) longestDelayMs = std::max(40, 3 * TimeOneWriteMs(before));
+    std::uniform_int_distribution<int> delayMs(0, longestDelayMs);
     ASSERT_TRUE(WriteBytes(SettingsWritePath(), before));
     WriterPool::Writer writer = pool.Take();
     ASSERT_NE(writer.process, nullptr) << "the writer would not start, error " << writer.startError;
@@ -189,7 +208,8 @@ TEST_F(SettingsKill, AStoppedWriteLeavesTheOldFileOrTheNewOneWhole) {
   // Both show up, so the kills did fall inside writes.
   EXPECT_GT(sawBefore, 0);
   EXPECT_GT(sawAfter, 0);
-  std::printf("old file %d times, new file %d times\n", sawBefore, sawAfter);
+  std::printf("old file %d times, new file %d times, kills up to %d ms after the start\n", sawBefore, sawAfter,
+              longestDelayMs);
 
   // Whatever the last kill left beside the file, the next write goes through
   // and leaves nothing beside it.
