@@ -34,7 +34,8 @@ bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<
   std::vector<char*> arguments;
   for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
   arguments.push_back(nullptr);
-  name_ = argv.back();
+  name_.clear();
+  for (const std::string& a : argv) name_ += (name_.empty() ? "" : " ") + a;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], 0);
@@ -58,19 +59,18 @@ bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<
   out_ = out[0];
   // A helper that died must not take the test with it on a write.
   signal(SIGPIPE, SIG_IGN);
-  if (!WaitForLine(ready, kDeadline)) {
-    error = "the helper " + argv.back() + " did not say \"" + ready + "\"";
+  if (!ready.empty() && !WaitForLine(ready, kDeadline)) {
+    error = "the helper " + name_ + " did not say \"" + ready + "\"";
     return false;
   }
   return true;
 }
 
-bool InputHolder::Send(const std::string& command) {
-  if (in_ < 0) return false;
-  const std::string line = command + "\n";
-  if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
-  return WaitForLine("done", kDeadline);
+bool InputHolder::Write(const std::string& text) {
+  return in_ >= 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
+
+bool InputHolder::Send(const std::string& command) { return Write(command + "\n") && WaitForLine("done", kDeadline); }
 
 bool InputHolder::WaitForLine(const std::string& line, double timeoutSeconds) {
   const double end = MonotonicSeconds() + timeoutSeconds;

@@ -17,10 +17,13 @@ class InputHolder {
   InputHolder& operator=(const InputHolder&) = delete;
   ~InputHolder();
 
-  // Starts it and waits for its `ready` line; false with `error` saying
-  // why not.
+  // Starts it and waits for its `ready` line (none when `ready` is empty);
+  // false with `error` saying why not.
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
              std::string& error, const std::string& ready = "ready");
+
+  // Writes `text` on its standard input as it is.
+  bool Write(const std::string& text);
 
   // Sends one command and waits for its "done".
   bool Send(const std::string& command);
