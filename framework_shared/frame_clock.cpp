@@ -20,3 +20,15 @@ int64_t NextDeadline(int64_t deadline, int64_t now, int64_t period) {
   if (next <= now) next += ((now - next) / period + 1) * period;
   return next;
 }
+
+int32_t FrameSteps::Take(int64_t now) {
+  if (period_ <= 0) return 1;
+  if (now < next_) return 0;
+  int64_t due = (now - next_) / period_ + 1;
+  if (due > kMostPerPicture) {
+    next_ += (due - kMostPerPicture) * period_;
+    due = kMostPerPicture;
+  }
+  next_ += due * period_;
+  return static_cast<int32_t>(due);
+}

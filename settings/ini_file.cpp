@@ -149,15 +149,26 @@ int32_t ReadProgramSectionInt(const std::string& fileBytes, const char* keyUtf8,
 }
 
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values) {
+  return WriteSettingsText(fileBytes, values, {});
+}
+
+std::string WriteSettingsText(const std::string& fileBytes, const Settings& values,
+                              const std::vector<ProgramSectionValue>& others) {
   const TextEncoding encoding = DetectTextEncoding(fileBytes);
   if (encoding == TextEncoding::Undetermined) return fileBytes;
   const Decoded decoded = Decode(fileBytes, encoding);
   const Text text{decoded.text(), decoded.code, ini::LineEndOf(decoded.text())};
-  const std::vector<Name>& keys = SettingKeys(decoded.code);
+  std::vector<Name> keys = SettingKeys(decoded.code);
+  std::vector<int32_t> wanted;
+  for (const SettingDescription& row : kSettingTable) wanted.push_back(values.*row.field);
+  for (const ProgramSectionValue& other : others) {
+    keys.push_back(ini::WantedName(decoded.code == Code::Cp932 ? other.keyCp932 : other.keyUtf8, decoded.code));
+    wanted.push_back(other.value);
+  }
   const ini::Layout layout = ini::Locate(text, SettingSection(decoded.code), keys);
   std::vector<ini::KeyValue> stored;
-  for (size_t k = 0; k < kSettingTable.size(); ++k) {
-    const int32_t value = values.*kSettingTable[k].field;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const int32_t value = wanted[k];
     const ini::KeyLine& key = layout.keys[k];
     // What the user did not change reads as it did: its text stays.
     const bool kept = ini::HasValue(key) && ini::IntegerOf(text, key, value) == value;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -74,3 +75,15 @@ int32_t ReadProgramSectionInt(const std::string& fileBytes, const char* keyUtf8,
 // to).  A new or ASCII-only file is written in code page 932; an
 // Undetermined one is given back as it is.
 std::string WriteSettingsText(const std::string& fileBytes, const Settings& values);
+
+// A value for a key of the program's section outside the settings table,
+// its key spelt as for ReadProgramSectionInt.
+struct ProgramSectionValue {
+  const char* keyUtf8;
+  const char* keyCp932;
+  int32_t value;
+};
+
+// As above, with `others` stored after the table's keys by the same rules.
+std::string WriteSettingsText(const std::string& fileBytes, const Settings& values,
+                              const std::vector<ProgramSectionValue>& others);

@@ -108,7 +108,8 @@ FileStoreResult ReplaceFile(const std::string& path, const std::string& bytes, b
 
 }  // namespace
 
-FileStoreResult StoreSettingsFile(const std::string& path, const Settings& values) {
+FileStoreResult StoreSettingsFile(const std::string& path, const Settings& values,
+                                  const std::vector<ProgramSectionValue>& others) {
   // Replacing a link would leave its target with the old values: the new
   // file goes where the link leads.
   const std::string target = FinalTarget(path);
@@ -116,7 +117,7 @@ FileStoreResult StoreSettingsFile(const std::string& path, const Settings& value
   const SettingsFileContents old = ReadSettingsFileContents(target);
   if (old.isDirectory) return {FileStoreStep::IsFolder, EISDIR};
   if (old.state == SettingsFileState::Unreadable) return {FileStoreStep::Read, 0};
-  const std::string updated = WriteSettingsText(old.bytes, values);
+  const std::string updated = WriteSettingsText(old.bytes, values, others);
   const bool existed = old.state == SettingsFileState::Read;
   // As the Windows store, a file that already holds the values is not
   // written again.

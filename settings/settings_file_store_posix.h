@@ -4,7 +4,9 @@
 // file's encoding kept, the file replaced in one step, a file that cannot
 // be read or is read-only left as it is, a link written through.
 #include <string>
+#include <vector>
 
+#include "settings/ini_file.h"
 #include "settings/settings.h"
 
 // Where a store stopped.  Whatever the step, the old file is whole and
@@ -28,5 +30,7 @@ struct FileStoreResult {
   bool stored() const { return failed == FileStoreStep::None; }
 };
 
-// Stores `values` in the file at `path`, making its folder when missing.
-FileStoreResult StoreSettingsFile(const std::string& path, const Settings& values);
+// Stores `values`, and `others` beside them in the program's section, in
+// the file at `path`, making its folder when missing.
+FileStoreResult StoreSettingsFile(const std::string& path, const Settings& values,
+                                  const std::vector<ProgramSectionValue>& others = {});

@@ -23,8 +23,37 @@ uint32_t ReadTypedNumber(const std::string& text) {
 
 std::string BoxText(int32_t value) { return std::to_string(static_cast<uint32_t>(value)); }
 
-SettingsForm::SettingsForm(const Settings& stored, bool fileUnreadable)
-    : shownAtOpen_(stored), pending_(stored), fileUnreadable_(fileUnreadable) {}
+SettingsForm::SettingsForm(const Settings& stored, bool fileUnreadable, const IdleSettings& idle)
+    : shownAtOpen_(stored),
+      pending_(stored),
+      fileUnreadable_(fileUnreadable),
+      idleAtOpen_(idle),
+      pendingIdle_(idle),
+      lockBox_(idle.lockSeconds > 0 ? idle.lockSeconds : kOfferedLockSeconds) {}
+
+int32_t SettingsForm::LeaveWaitBox(const std::string& text) {
+  pendingIdle_.waitSeconds = ClampTypedValue(ReadTypedNumber(text), 1, kLongestWaitSeconds);
+  return pendingIdle_.waitSeconds;
+}
+
+void SettingsForm::SetLock(bool on) { pendingIdle_.lockSeconds = on ? lockBox_ : 0; }
+
+int32_t SettingsForm::LeaveLockBox(const std::string& text) {
+  lockBox_ = ClampTypedValue(ReadTypedNumber(text), 1, kLongestWaitSeconds);
+  if (LockOn()) pendingIdle_.lockSeconds = lockBox_;
+  return lockBox_;
+}
+
+std::vector<ProgramSectionValue> SettingsForm::IdleToStore() const {
+  std::vector<ProgramSectionValue> values;
+  if (pendingIdle_.waitSeconds != idleAtOpen_.waitSeconds) {
+    values.push_back({kWaitKeyUtf8, kWaitKeyCp932, pendingIdle_.waitSeconds});
+  }
+  if (pendingIdle_.lockSeconds != idleAtOpen_.lockSeconds) {
+    values.push_back({kLockKeyUtf8, kLockKeyCp932, pendingIdle_.lockSeconds});
+  }
+  return values;
+}
 
 int32_t SettingsForm::LeaveBox(int32_t Settings::*field, const std::string& text) {
   const SettingDescription& row = DescriptionOf(field);

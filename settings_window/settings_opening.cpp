@@ -39,7 +39,10 @@ std::string StoreFailureMessage(const FileStoreResult& result, const std::string
 OpenedSettings OpenSettings(const std::string& path) {
   OpenedSettings opened;
   const SettingsFileContents contents = ReadSettingsFileContents(path);
-  if (contents.state == SettingsFileState::Read) opened.values = ReadSettingsText(contents.bytes);
+  if (contents.state == SettingsFileState::Read) {
+    opened.values = ReadSettingsText(contents.bytes);
+    opened.idle = ReadIdleSettings(contents.bytes);
+  }
   if (contents.state == SettingsFileState::Unreadable) {
     opened.unreadable = true;
     const std::string why = contents.isDirectory ? kFolderInTheWay : "ファイルとして読めませんでした。";
@@ -62,7 +65,7 @@ SaveOutcome SaveSettings(const SettingsForm& form, const std::string& path) {
     if (contents.state == SettingsFileState::Read) fileNow = ReadSettingsText(contents.bytes);
   }
   outcome.stored = form.ToStore(fileNow);
-  const FileStoreResult result = StoreSettingsFile(path, outcome.stored);
+  const FileStoreResult result = StoreSettingsFile(path, outcome.stored, form.IdleToStore());
   outcome.saved = result.stored();
   if (!outcome.saved) outcome.message = StoreFailureMessage(result, path);
   return outcome;

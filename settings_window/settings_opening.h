@@ -10,6 +10,7 @@
 
 struct OpenedSettings {
   Settings values;      // the file's, or the defaults
+  IdleSettings idle;    // the idle watcher's, read as it reads them
   bool unreadable = false;
   std::string message;  // for the user when unreadable
 };

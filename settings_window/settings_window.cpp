@@ -100,7 +100,7 @@ struct SettingsWindow::ModeRow {
 SettingsWindow::SettingsWindow(const SettingsWindowOptions& options)
     : options_(options), picture_(options.seed) {
   const OpenedSettings opened = OpenSettings(options_.path);
-  form_ = std::make_unique<SettingsForm>(opened.values, opened.unreadable);
+  form_ = std::make_unique<SettingsForm>(opened.values, opened.unreadable, opened.idle);
   unreadableMessage_ = opened.message;
 
   set_title("ゆらぽんの設定");
@@ -111,6 +111,7 @@ SettingsWindow::SettingsWindow(const SettingsWindowOptions& options)
   top.append(MakeNumbers());
   layout_.append(top);
   layout_.append(MakeMonitorRow());
+  layout_.append(MakeIdleFrame());
   layout_.append(MakePreview());
   layout_.append(MakeButtons());
   set_child(layout_);
@@ -199,6 +200,83 @@ Gtk::Widget& SettingsWindow::MakeMonitorRow() {
     }
   }
   return line;
+}
+
+// The idle watcher's settings, which the Windows dialog does not have:
+// below the ribbon's, in seconds as the file keeps them.  The lock is a
+// check box of its own, so that "no lock" is never a 0 to be guessed.
+Gtk::Widget& SettingsWindow::MakeIdleFrame() {
+  auto& frame = Own<Gtk::Frame>("自動で起動するとき (yurapon-idle)");
+  auto& grid = Own<Gtk::Grid>();
+  grid.set_margin(6);
+  grid.set_row_spacing(4);
+  grid.set_column_spacing(8);
+  const std::string range = "秒 (1～" + std::to_string(kLongestWaitSeconds) + ")";
+
+  auto& waitLabel = Own<Gtk::Label>("待ち秒数(_W)", true);
+  waitLabel.set_mnemonic_widget(waitBox_);
+  waitLabel.set_xalign(0);
+  auto& waitUnit = Own<Gtk::Label>(range);
+  waitUnit.set_xalign(0);
+  grid.attach(waitLabel, 1, 0);
+  grid.attach(waitBox_, 2, 0);
+  grid.attach(waitUnit, 3, 0);
+
+  lockCheck_.set_label("ロックする(_K)");
+  lockCheck_.set_use_underline(true);
+  SayName(lockCheck_, "ロックする");
+  auto& lockLabel = Own<Gtk::Label>("ロック秒数(_O)", true);
+  lockLabel.set_mnemonic_widget(lockBox_);
+  lockLabel.set_xalign(0);
+  auto& lockUnit = Own<Gtk::Label>(range);
+  lockUnit.set_xalign(0);
+  grid.attach(lockCheck_, 0, 1);
+  grid.attach(lockLabel, 1, 1);
+  grid.attach(lockBox_, 2, 1);
+  grid.attach(lockUnit, 3, 1);
+
+  for (Gtk::Entry* box : {&waitBox_, &lockBox_}) {
+    box->set_width_chars(7);
+    box->set_max_width_chars(7);
+    box->set_activates_default(true);
+    box->set_input_purpose(Gtk::InputPurpose::DIGITS);
+  }
+  SayName(waitBox_, "待ち秒数");
+  SayName(lockBox_, "ロック秒数");
+  ShowWait();
+  ShowLock();
+
+  auto waitFocus = Gtk::EventControllerFocus::create();
+  waitFocus->signal_leave().connect([this] {
+    form_->LeaveWaitBox(waitBox_.get_text());
+    ShowWait();
+  });
+  waitBox_.add_controller(waitFocus);
+  auto lockFocus = Gtk::EventControllerFocus::create();
+  lockFocus->signal_leave().connect([this] {
+    form_->LeaveLockBox(lockBox_.get_text());
+    ShowLock();
+  });
+  lockBox_.add_controller(lockFocus);
+  // Its mnemonic toggles it where the focus is, so a box being typed in
+  // keeps its text until it is left.
+  lockCheck_.signal_toggled().connect([this] {
+    if (updating_) return;
+    form_->SetLock(lockCheck_.get_active());
+    lockBox_.set_sensitive(form_->LockOn());
+  });
+  frame.set_child(grid);
+  return frame;
+}
+
+void SettingsWindow::ShowWait() { waitBox_.set_text(BoxText(form_->PendingIdle().waitSeconds)); }
+
+void SettingsWindow::ShowLock() {
+  updating_ = true;
+  lockCheck_.set_active(form_->LockOn());
+  lockBox_.set_text(BoxText(form_->LockBoxSeconds()));
+  lockBox_.set_sensitive(form_->LockOn());
+  updating_ = false;
 }
 
 Gtk::Widget& SettingsWindow::MakeNumbers() {
@@ -328,6 +406,21 @@ void SettingsWindow::OnOk() {
   Gtk::Widget* focus = get_focus();
   for (auto& row : numbers_) {
     if (focus != nullptr && (focus == &row->box || focus->is_ancestor(row->box))) OnBoxLeft(*row);
+  }
+  // A box whose text was set without the keyboard (a screen reader sets
+  // it through the accessibility tree) was never left: it counts as left
+  // now.  Boxes showing their value are not touched, so a stored value
+  // outside the range stays.
+  for (auto& row : numbers_) {
+    if (row->box.get_text().raw() != BoxText(form_->Pending().*row->texts->field)) OnBoxLeft(*row);
+  }
+  const bool focusInWait = focus != nullptr && (focus == &waitBox_ || focus->is_ancestor(waitBox_));
+  if (focusInWait || waitBox_.get_text().raw() != BoxText(form_->PendingIdle().waitSeconds)) {
+    form_->LeaveWaitBox(waitBox_.get_text());
+  }
+  const bool focusInLock = focus != nullptr && (focus == &lockBox_ || focus->is_ancestor(lockBox_));
+  if (focusInLock || lockBox_.get_text().raw() != BoxText(form_->LockBoxSeconds())) {
+    form_->LeaveLockBox(lockBox_.get_text());
   }
   const SaveOutcome outcome = SaveSettings(*form_, options_.path);
   if (!outcome.saved) {

@@ -32,6 +32,9 @@ class SettingsWindow : public Gtk::Window {
   Gtk::Widget& MakeColourFrame();
   Gtk::Widget& MakeNumbers();
   Gtk::Widget& MakeMonitorRow();
+  Gtk::Widget& MakeIdleFrame();
+  void ShowWait();
+  void ShowLock();
   Gtk::Widget& MakePreview();
   Gtk::Widget& MakeButtons();
   void ShowNumber(NumberRow& row);
@@ -58,6 +61,9 @@ class SettingsWindow : public Gtk::Window {
   bool previewStale_ = true;
   Cairo::RefPtr<Cairo::ImageSurface> previewSurface_;
   sigc::connection previewTimer_;
+  Gtk::Entry waitBox_;
+  Gtk::CheckButton lockCheck_;
+  Gtk::Entry lockBox_;
   Gtk::Button* okButton_ = nullptr;
   std::unique_ptr<Gtk::Window> message_;
   std::unique_ptr<Gtk::Window> about_;

@@ -1,6 +1,7 @@
 #include "wayland/buffer_canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "framework_shared/mono_colour.h"
 
@@ -68,47 +69,69 @@ void SurfaceFrames::Recorder::DrawSegments(const ColouredSegment* given, size_t 
 
 void SurfaceFrames::Start(FrameBuffer& first) {
   history_.Reset();
-  previous_.clear();
+  frames_.clear();
+  newestFrames_ = 0;
   FillBuffer(first.pixels, XrgbPixel(0, 0, 0));
   first.frame = history_.Record(DamageBox{0, 0, first.pixels.width, first.pixels.height});
 }
 
-void SurfaceFrames::DrawDeparted(PixelBuffer& pixels, const std::vector<ColouredSegment>& current, bool mono) {
+void SurfaceFrames::DrawFrames(const std::vector<std::vector<ColouredSegment>>& frames, size_t first, size_t split,
+                               BufferCanvas& before, BufferCanvas& after) {
+  size_t count = 0;
+  for (size_t f = first; f < frames.size(); ++f) count += frames[f].size();
   size_t size = 16;
-  while (size < 2 * current.size()) size *= 2;
-  table_.assign(size, 0);
+  while (size < 2 * count) size *= 2;
+  slots_.assign(size, nullptr);
+  lastFrame_.assign(size, 0);
   const uint32_t mask = static_cast<uint32_t>(size - 1);
-  for (size_t i = 0; i < current.size(); ++i) {
-    uint32_t slot = LineHash(current[i]) & mask;
-    while (table_[slot] != 0) slot = (slot + 1) & mask;
-    table_[slot] = static_cast<uint32_t>(i + 1);
-  }
-  BufferCanvas canvas(pixels, mono);
-  for (const ColouredSegment& segment : previous_) {
-    bool drawnAgain = false;
-    for (uint32_t slot = LineHash(segment) & mask; table_[slot] != 0 && !drawnAgain; slot = (slot + 1) & mask) {
-      drawnAgain = SameLine(current[table_[slot] - 1], segment);
+  const auto slotOf = [&](const ColouredSegment& segment) {
+    uint32_t slot = LineHash(segment) & mask;
+    while (slots_[slot] != nullptr && !SameLine(*slots_[slot], segment)) slot = (slot + 1) & mask;
+    return slot;
+  };
+  for (size_t f = first; f < frames.size(); ++f) {
+    for (const ColouredSegment& segment : frames[f]) {
+      const uint32_t slot = slotOf(segment);
+      slots_[slot] = &segment;
+      lastFrame_[slot] = f;
     }
-    if (!drawnAgain) canvas.DrawSegments(&segment, 1);
   }
+  keptBefore_.clear();
+  keptAfter_.clear();
+  for (size_t f = first; f < frames.size(); ++f) {
+    std::vector<ColouredSegment>& kept = f < split ? keptBefore_ : keptAfter_;
+    for (const ColouredSegment& segment : frames[f]) {
+      if (lastFrame_[slotOf(segment)] == f) kept.push_back(segment);
+    }
+  }
+  before.DrawSegments(keptBefore_.data(), keptBefore_.size());
+  after.DrawSegments(keptAfter_.data(), keptAfter_.size());
 }
 
-DamageBox SurfaceFrames::DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono) {
-  recorder_.segments.clear();
-  hack.Draw(recorder_);
-  const std::vector<ColouredSegment>& current = recorder_.segments;
+DamageBox SurfaceFrames::DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono,
+                                  int32_t frames) {
+  // The frames of the picture before the newest are no longer needed.
+  frames_.erase(frames_.begin(), frames_.end() - static_cast<std::ptrdiff_t>(newestFrames_));
+  const size_t split = frames_.size();
+  for (int32_t i = 0; i < std::max<int32_t>(frames, 1); ++i) {
+    recorder_.segments.clear();
+    hack.Draw(recorder_);
+    frames_.push_back(recorder_.segments);
+  }
+  size_t first = split;
   if (&target != &latest && target.frame != latest.frame) {
     if (target.frame == history_.Latest() - 1) {
-      DrawDeparted(target.pixels, current, mono);
+      first = 0;  // the newest picture's frames bring it up to date
     } else {
       const std::optional<DamageBox> missed = history_.Since(target.frame);
       CopyRegion(latest.pixels, target.pixels,
                  missed ? *missed : DamageBox{0, 0, target.pixels.width, target.pixels.height});
     }
   }
+  BufferCanvas catchUp(target.pixels, mono);
   BufferCanvas canvas(target.pixels, mono);
-  canvas.DrawSegments(current.data(), current.size());
+  DrawFrames(frames_, first, split, catchUp, canvas);
   target.frame = history_.Record(canvas.Damage());
-  previous_.swap(recorder_.segments);
+  newestFrames_ = frames_.size() - split;
   return canvas.Damage();
 }

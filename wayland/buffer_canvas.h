@@ -61,32 +61,35 @@ struct FrameBuffer {
 
 // A hack draws each frame on the picture it drew the frame before, as on
 // X11; a surface shows buffers in turn, so the buffer the compositor gives
-// back shows an older frame.  This brings it up to date as cheaply as it
-// can, then draws the frame.
+// back shows an older picture.  This brings it up to date as cheaply as it
+// can, then draws the hack's next frames on it: one or several, as many as
+// the compositor's pace asks to be shown at once.
 //
-// For a buffer one frame behind (two buffers in turn, as compositors
-// usually hand them back), only what the previous frame drew and this one
-// does not draw again can differ from the previous picture where this frame
-// does not cover it: those segments, drawn again in their order and colours
-// before this frame's, make the buffer show exactly what one buffer drawn
-// on throughout would show.  A hack that redraws most of its picture each
-// frame (the ribbon redraws its whole trail) so costs little more than its
-// own drawing.  A buffer further behind gets what it missed copied from the
-// newest buffer.
+// A picture is what a buffer drawn on throughout shows after some frames:
+// each segment of each frame drawn in order.  A segment whose line a later
+// frame draws again cannot show in the end (the later one covers the same
+// pixels), so leaving those out changes nothing.  For a buffer one picture
+// behind (two buffers in turn, as compositors usually hand them back), the
+// frames of the picture before and of this one, drawn so, make the buffer
+// show exactly the new picture; a hack that redraws most of its picture
+// each frame (the ribbon redraws its whole trail) so costs little more
+// than its own drawing, however many frames a picture holds.  A buffer
+// further behind gets what it missed copied from the newest buffer.
 class SurfaceFrames {
  public:
   // A new picture on `first`, all black: the hack starts (or reshapes) on it.
   void Start(FrameBuffer& first);
 
-  // The hack's next frame on `target`; `latest` is the buffer that shows the
-  // newest frame (the same size).  Returns what the frame changed from the
-  // one before, which `target` now shows.
-  DamageBox DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono);
+  // The hack's next `frames` frames (1 or more) on `target`; `latest` is
+  // the buffer that shows the newest picture (the same size).  Returns what
+  // they changed from that picture, which `target` now shows.
+  DamageBox DrawNext(SaverHack& hack, FrameBuffer& target, const FrameBuffer& latest, bool mono,
+                     int32_t frames = 1);
 
-  // What the front end drew over the newest frame after the hack (the
+  // What the front end drew over the newest picture after the hack (the
   // frame-rate overlay) changed `box` too, which a buffer further behind
   // then gets copied.  What it draws has to cover the same box or more each
-  // frame after: a buffer one frame behind is caught up with the hack's
+  // picture after: a buffer one picture behind is caught up with the hack's
   // segments alone.
   void DrawnOver(const DamageBox& box) { history_.Grow(box); }
 
@@ -97,11 +100,20 @@ class SurfaceFrames {
     void DrawSegments(const ColouredSegment* segments, size_t count) override;
     std::vector<ColouredSegment> segments;
   };
-  // Draws `previous_` segments whose line `current` does not draw again.
-  void DrawDeparted(PixelBuffer& pixels, const std::vector<ColouredSegment>& current, bool mono);
+  // Draws the segments of `frames` from `first` on, in order, but those
+  // whose line a later frame of `frames` draws again; what frames before
+  // `split` draw goes on `before`, the rest on `after`.
+  void DrawFrames(const std::vector<std::vector<ColouredSegment>>& frames, size_t first, size_t split,
+                  BufferCanvas& before, BufferCanvas& after);
 
   DamageHistory history_;
   Recorder recorder_;
-  std::vector<ColouredSegment> previous_;  // the newest frame's segments
-  std::vector<uint32_t> table_;  // open addressing: 1 + the index in the frame being drawn, 0 for none
+  // The frames of the newest picture, then those being drawn.
+  std::vector<std::vector<ColouredSegment>> frames_;
+  size_t newestFrames_ = 0;  // how many of frames_ the newest picture holds
+  // Open addressing on a segment's line: a segment with that line, and
+  // the last frame that draws it.
+  std::vector<const ColouredSegment*> slots_;
+  std::vector<size_t> lastFrame_;
+  std::vector<ColouredSegment> keptBefore_, keptAfter_;
 };

@@ -76,8 +76,9 @@ struct Output {
   SurfaceFrames pictures;
 
   wl_callback* frameCallback = nullptr;
-  int64_t nextFrame = 0;
-  int32_t frames = 0;  // drawn since the last start
+  FrameSteps steps{0};
+  int32_t frames = 0;  // the hack's, drawn since the last start
+  int64_t shown = 0;  // pictures given to the compositor since the last start
   bool stopReported = false;
   FrameRateMeter meter;
 
@@ -207,10 +208,18 @@ void Present(Output& output, ShmBuffer* buffer, DamageBox damage) {
   output.latest = buffer;
 }
 
+// The compositor shows pictures at its output's refresh, which need not be
+// the hack's pace: each picture takes every one of the hack's frames due by
+// now, so that the hack moves at its own speed, and as many pictures as the
+// output takes are drawn, up to one a frame.
 void DrawFrame(Output& output, int64_t now) {
   ShmBuffer* buffer = FreeBuffer(output);
   if (buffer == nullptr) return;
-  DamageBox damage = output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state, client.options->mono);
+  int32_t frames = output.steps.Take(now);
+  if (frames == 0) return;
+  if (client.options->frameLimit) frames = std::min(frames, *client.options->frameLimit - output.frames);
+  DamageBox damage =
+      output.pictures.DrawNext(*output.hack, buffer->state, output.latest->state, client.options->mono, frames);
   if (client.options->showFps) {
     // As on X11: counted, then drawn over the frame once there are figures.
     CountFrame(output.meter, now, ProcessCpuNow());
@@ -219,8 +228,8 @@ void DrawFrame(Output& output, int64_t now) {
     AddDamage(damage, overlay);
   }
   Present(output, buffer, damage);
-  output.nextFrame = NextDeadline(output.nextFrame, now, client.options->framePeriodNs);
-  ++output.frames;
+  output.frames += frames;
+  ++output.shown;
 }
 
 // How many of the output's own pixels the surface's logical size covers,
@@ -266,6 +275,12 @@ DevicePixels DevicePixelsOf(const Output& output, int32_t surfaceWidth, int32_t 
 void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   output.surfaceWidth = surfaceWidth;
   output.surfaceHeight = surfaceHeight;
+  // Every pixel is opaque, so the compositor need neither draw what lies
+  // below nor blend the saver over it.
+  wl_region* opaque = wl_compositor_create_region(client.compositor);
+  wl_region_add(opaque, 0, 0, surfaceWidth, surfaceHeight);
+  wl_surface_set_opaque_region(output.surface, opaque);
+  wl_region_destroy(opaque);
   const DevicePixels pixels = DevicePixelsOf(output, surfaceWidth, surfaceHeight);
   const int32_t width = pixels.width;
   const int32_t height = pixels.height;
@@ -296,6 +311,7 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
     output.started = true;
   }
   output.frames = 0;
+  output.shown = 0;
   output.stopReported = false;
   StartFrameRateMeter(output.meter, MonotonicNow(), ProcessCpuNow());
   if (pixels.viewport) {
@@ -307,7 +323,9 @@ void Resize(Output& output, int32_t surfaceWidth, int32_t surfaceHeight) {
   }
   wl_surface_set_buffer_scale(output.surface, pixels.bufferScale);
   Present(output, first, DamageBox{0, 0, width, height});
-  output.nextFrame = MonotonicNow() + client.options->framePeriodNs;
+  // The black picture first, then the hack's frames from a period on.
+  output.steps = FrameSteps(client.options->framePeriodNs);
+  output.steps.Start(MonotonicNow() + client.options->framePeriodNs);
 }
 
 // --- Surfaces -------------------------------------------------------------
@@ -739,8 +757,8 @@ void ReportStops() {
     if (output->started && !output->stopReported && output->frames >= *client.options->frameLimit &&
         output->frameCallback == nullptr) {
       output->stopReported = true;
-      std::printf("stopped after %d frames on %s (%dx%d)\n", output->frames, output->Label().c_str(), output->width,
-                  output->height);
+      std::printf("stopped after %d frames on %s (%dx%d), %lld presented\n", output->frames, output->Label().c_str(),
+                  output->width, output->height, static_cast<long long>(output->shown));
       std::fflush(stdout);
     }
   }
@@ -771,11 +789,12 @@ void Run() {
     std::optional<int64_t> due;
     for (Output* output : client.outputs) {
       if (!CanDraw(*output)) continue;
-      if (now >= output->nextFrame) {
+      const int64_t next = output->steps.NextDue();
+      if (now >= next) {
         DrawFrame(*output, now);
         if (client.ending != Ending::Running) return;
       } else {
-        due = due ? std::min(*due, output->nextFrame) : output->nextFrame;
+        due = due ? std::min(*due, next) : next;
       }
     }
     ReportStops();

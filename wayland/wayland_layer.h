@@ -3,9 +3,9 @@
 // compositor, each output with a hack of its own, as XScreenSaver runs one
 // hack per monitor.  It connects, covers each output with an overlay
 // layer surface (or, where the compositor has no layer shell, a
-// full-screen xdg toplevel), paces frames by the compositor's frame
-// callbacks, draws into shared-memory buffers and ends on input or the
-// end signals.  It runs any hack through hack/saver_hack.h and knows
+// full-screen xdg toplevel), draws a picture each time the compositor's
+// frame callback says one will be shown and a frame of the hack is due,
+// into shared-memory buffers, and ends on input or the end signals.  It runs any hack through hack/saver_hack.h and knows
 // nothing of what the hack draws.
 #include <cstdint>
 #include <functional>
@@ -19,16 +19,18 @@ struct WaylandLayerOptions {
   const char* program = "";  // the command's name, in messages
   const char* appId = "";    // the app id of its toplevels, the namespace of its layer surfaces
   std::string titleUtf8;     // the title of its toplevels
-  // Frames come no closer together than this (and no faster than the
-  // compositor shows them).
+  // The hack's pace: a frame each period, however fast the compositor
+  // shows pictures (each takes the frames due by then; none is shown
+  // before its frame is due).  0: a frame a picture, as fast as they are
+  // shown.
   int64_t framePeriodNs = 0;
   bool mono = false;  // draw in white and black only
   // The frame-rate overlay on each output: its frame rate and load, once a
   // second, drawn over the hack's picture in its bottom left corner.
   bool showFps = false;
   // For tests and benchmarks: stop drawing each output after that many
-  // frames of its start, and say so on standard output once the last one
-  // is on the screen.
+  // frames of its start, and say so on standard output, with the number
+  // of pictures that showed them, once the last one is on the screen.
   std::optional<int32_t> frameLimit;
 };
 

@@ -30,4 +30,8 @@ class IdleSource {
   virtual bool PrepareSaver(std::vector<std::string>& saverArguments, std::string& why) = 0;
   // The saver has ended, by itself or by the watcher.
   virtual void SaverEnded() {}
+  // The session is locked: no Idle until someone has been at the machine
+  // again, or the saver would come back over the lock screen.  Sources
+  // whose idle notice comes again only after input need nothing here.
+  virtual void AwaitUser() {}
 };

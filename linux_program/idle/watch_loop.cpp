@@ -112,6 +112,7 @@ int RunWatchLoop(IdleSource& source, const WatchOptions& options, const std::vec
           std::fprintf(stderr, "%s: cannot lock: %s\n", kWatcher, problem.c_str());
         }
         endSaver();
+        source.AwaitUser();
       }
     }
     std::vector<IdleEvent> events;

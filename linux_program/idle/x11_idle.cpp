@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <chrono>
 #include <cstdlib>
 
 
@@ -10,7 +11,8 @@ namespace {
 
 class X11Idle final : public IdleSource {
  public:
-  X11Idle(Display* display, int eventBase, int waitSeconds) : display_(display), eventBase_(eventBase) {
+  X11Idle(Display* display, int eventBase, int waitSeconds)
+      : display_(display), eventBase_(eventBase), wait_(waitSeconds) {
     root_ = DefaultRootWindow(display_);
     XGetScreenSaver(display_, &old_.timeout, &old_.interval, &old_.preferBlanking, &old_.allowExposures);
     XSetScreenSaver(display_, waitSeconds, old_.interval, old_.preferBlanking, old_.allowExposures);
@@ -41,7 +43,26 @@ class X11Idle final : public IdleSource {
       XNextEvent(display_, &event);
       if (event.type != eventBase_ + ScreenSaverNotify) continue;
       const auto& notify = reinterpret_cast<const XScreenSaverNotifyEvent&>(event);
+      if (notify.state == ScreenSaverOff) {
+        // Only input, or a client resetting the server's saver, turns it
+        // off while it is left on: someone is at the machine.
+        if (leftOn_) leftOn_ = awaitingUser_ = false;
+        continue;
+      }
       if (notify.state != ScreenSaverOn) continue;
+      if (awaitingUser_) {
+        // The server's saver comes on a wait after the last input or the
+        // last reset, and the watcher resets no more once locked: on
+        // before a wait has passed since the lock, nobody has been here.
+        const auto lastActivity = std::chrono::steady_clock::now() - wait_;
+        if (lastActivity < awaitingSince_ + std::chrono::seconds(1)) {
+          // Left on, as on any locked X session, so that its turning off
+          // tells of the next input: a reset here would count as input.
+          leftOn_ = true;
+          continue;
+        }
+        awaitingUser_ = false;
+      }
       // The server's own saver (a blank screen) never shows: ours does.
       XForceScreenSaver(display_, ScreenSaverReset);
       // The server's timer comes round again under a saver that shows.
@@ -57,6 +78,10 @@ class X11Idle final : public IdleSource {
   }
 
   void SaverEnded() override { saverShown_ = false; }
+  void AwaitUser() override {
+    awaitingUser_ = true;
+    awaitingSince_ = std::chrono::steady_clock::now();
+  }
 
   void Hold(bool hold) {
     if (hold) {
@@ -76,6 +101,10 @@ class X11Idle final : public IdleSource {
   int eventBase_;
   Window root_ = 0;
   bool saverShown_ = false;
+  bool awaitingUser_ = false;  // locked, and no input seen since
+  std::chrono::steady_clock::time_point awaitingSince_;
+  bool leftOn_ = false;  // the server's saver is on, over the lock
+  std::chrono::seconds wait_;
   int holds_ = 0;
   ServerSaver old_;
 };

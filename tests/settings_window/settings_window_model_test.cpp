@@ -14,6 +14,7 @@
 #include "animation/ribbon.h"
 #include "framework_shared/line_drawing.h"
 #include "settings/ini_file.h"
+#include "linux_program/idle/idle_settings.h"
 #include "settings/settings_file_posix.h"
 #include "settings_window/preview_picture.h"
 #include "settings_window/settings_form.h"
@@ -192,6 +193,170 @@ TEST(SettingsWindowModel, OkStoresEveryValueInTheFilesOwnEncodingAndKeepsEveryOt
       EXPECT_NE(after.find("変化量=8"), std::string::npos) << after;
     }
     EXPECT_EQ(Listing(folder.path + "/yurapon"), "ゆらぽん.ini\n") << c.what << ": nothing is left beside the file";
+  }
+}
+
+// The idle watcher's boxes take what a number box takes; the wait goes
+// from a second to Windows' longest wait, 9999 minutes (599940 s).
+TEST(SettingsWindowModel, TheWaitAndLockBoxesAreReadAndClampedToTheWatchersRange) {
+  struct Case {
+    const char* text;
+    int32_t seconds;
+  } const cases[] = {
+      {"600", 600},       {"1", 1},           {"0", 1},          {"abc", 1},       {"", 1},
+      {"599940", 599940}, {"599941", 599940}, {"99999999", 599940}, {"-5", 1},    {"2147483648", 1},
+      {" 42s", 42},
+  };
+  for (const Case& c : cases) {
+    SettingsForm form(Settings{}, false);
+    EXPECT_EQ(form.LeaveWaitBox(c.text), c.seconds) << c.text;
+    EXPECT_EQ(form.PendingIdle().waitSeconds, c.seconds) << c.text;
+    form.SetLock(true);
+    EXPECT_EQ(form.LeaveLockBox(c.text), c.seconds) << c.text;
+    EXPECT_EQ(form.PendingIdle().lockSeconds, c.seconds) << c.text;
+  }
+}
+
+// 0 seconds of lock is no lock: the check box is off and the box offers a
+// minute; the box keeps its number while the lock is off and counts only
+// when it is on.
+TEST(SettingsWindowModel, TheLockIsOffAtZeroAndItsSecondsCountOnlyWhileItIsOn) {
+  SettingsForm off(Settings{}, false, IdleSettings{900, 0});
+  EXPECT_FALSE(off.LockOn());
+  EXPECT_EQ(off.LockBoxSeconds(), 60);
+  off.LeaveLockBox("30");
+  EXPECT_EQ(off.PendingIdle().lockSeconds, 0) << "typing in the box does not turn the lock on";
+  off.SetLock(true);
+  EXPECT_EQ(off.PendingIdle().lockSeconds, 30);
+  off.SetLock(false);
+  EXPECT_EQ(off.PendingIdle().lockSeconds, 0);
+  EXPECT_EQ(off.LockBoxSeconds(), 30);
+
+  SettingsForm on(Settings{}, false, IdleSettings{900, 45});
+  EXPECT_TRUE(on.LockOn());
+  EXPECT_EQ(on.LockBoxSeconds(), 45);
+  on.SetLock(false);
+  on.SetLock(true);
+  EXPECT_EQ(on.PendingIdle().lockSeconds, 45);
+}
+
+// The idle settings as the watcher reads them, in every encoding the
+// window reads: the keys 待ち秒数 and ロック秒数 of the same section, with
+// `lines` after the table's keys and `tail` after the section's own line;
+// in code page 932 with CR LF and ASCII text around our names.
+std::string IdleFile(TextEncoding encoding, const std::string& lines, const std::string& tail = "") {
+  std::string text = "; 手で\n[ゆらぽん]\n線の数=300\n細かさ=900\n先頭色=1\n最後尾色=1\n変化量=8\n複数画面=0\n" + lines +
+                     "独自=そのまま\n" + tail + "[他の節]\n待ち秒数=7\n";
+  switch (encoding) {
+    case TextEncoding::Utf8: return text;
+    case TextEncoding::Utf8WithMark: return "\xef\xbb\xbf" + text;
+    case TextEncoding::Utf16Le: return Utf16WithMark(text, false);
+    case TextEncoding::Utf16Be: return Utf16WithMark(text, true);
+    default: break;
+  }
+  std::vector<std::pair<std::string, std::string>> names = {
+      {kProgramNameUtf8, kSectionCp932}, {kWaitKeyUtf8, kWaitKeyCp932}, {kLockKeyUtf8, kLockKeyCp932},
+      {"手で", "x"}, {"独自=そのまま", "x=y"}, {"他の節", "other"}, {"\n", "\r\n"}};
+  for (const SettingDescription& row : kSettingTable) names.emplace_back(row.keyUtf8, row.keyCp932);
+  for (const auto& name : names) {
+    for (size_t at = 0; (at = text.find(name.first, at)) != std::string::npos; at += name.second.size()) {
+      text.replace(at, name.first.size(), name.second);
+    }
+  }
+  return text;
+}
+
+const TextEncoding kIdleEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf8WithMark, TextEncoding::ShiftJis,
+                                       TextEncoding::Utf16Le, TextEncoding::Utf16Be};
+
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8: return "UTF-8";
+    case TextEncoding::Utf8WithMark: return "UTF-8 with a mark";
+    case TextEncoding::ShiftJis: return "code page 932";
+    case TextEncoding::Utf16Le: return "UTF-16 LE";
+    case TextEncoding::Utf16Be: return "UTF-16 BE";
+    default: return "?";
+  }
+}
+
+TEST(SettingsWindowModel, OkStoresTheWaitAndLockInTheFilesEncodingWhereTheWatcherReadsThem) {
+  for (const TextEncoding encoding : kIdleEncodings) {
+    const char* what = EncodingName(encoding);
+    Folder folder;
+    const std::string path = folder.path + "/ゆらぽん.ini";
+    WriteFile(path, IdleFile(encoding, "待ち秒数=300\n"));
+    ASSERT_EQ(DetectTextEncoding(ReadFile(path)), encoding) << what;
+    const OpenedSettings opened = OpenSettings(path);
+    EXPECT_EQ(opened.idle.waitSeconds, 300) << what << ": read as the watcher reads it";
+    EXPECT_EQ(opened.idle.lockSeconds, 0) << what;
+    SettingsForm form(opened.values, false, opened.idle);
+    form.LeaveWaitBox("1200");
+    form.SetLock(true);
+    form.LeaveLockBox("90");
+    const SaveOutcome outcome = SaveSettings(form, path);
+    ASSERT_TRUE(outcome.saved) << what << ": " << outcome.message;
+
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(DetectTextEncoding(after), encoding) << what;
+    const IdleSettings read = ReadIdleSettings(after);
+    EXPECT_EQ(read.waitSeconds, 1200) << what;
+    EXPECT_EQ(read.lockSeconds, 90) << what;
+    EXPECT_EQ(ReadSettingsText(after).lineCount, 300) << what;
+    // Exactly the file with its wait changed and the lock added after the
+    // section's last line: every other byte as it was.
+    EXPECT_EQ(after, IdleFile(encoding, "待ち秒数=1200\n", "ロック秒数=90\n")) << what;
+  }
+}
+
+TEST(SettingsWindowModel, IdleSettingsTheUserDidNotChangeKeepTheirLinesOrTheirAbsence) {
+  for (const TextEncoding encoding : kIdleEncodings) {
+    const char* what = EncodingName(encoding);
+    {
+      // Without the keys the watcher waits 900 s and never locks: OK adds
+      // no line for what the file already means.
+      Folder folder;
+      const std::string path = folder.path + "/ゆらぽん.ini";
+      WriteFile(path, IdleFile(encoding, ""));
+      const OpenedSettings opened = OpenSettings(path);
+      EXPECT_EQ(opened.idle.waitSeconds, 900) << what;
+      SettingsForm form(opened.values, false, opened.idle);
+      form.LeaveWaitBox("900");
+      form.SetLock(true);
+      form.SetLock(false);
+      EXPECT_TRUE(form.IdleToStore().empty()) << what;
+      ASSERT_TRUE(SaveSettings(form, path).saved) << what;
+      EXPECT_EQ(ReadFile(path), IdleFile(encoding, "")) << what;
+    }
+    {
+      // A lock written in hex stays as written; turning it off writes 0.
+      Folder folder;
+      const std::string path = folder.path + "/ゆらぽん.ini";
+      WriteFile(path, IdleFile(encoding, "待ち秒数=0x3c\nロック秒数=30\n"));
+      const OpenedSettings opened = OpenSettings(path);
+      EXPECT_EQ(opened.idle.waitSeconds, 60) << what;
+      SettingsForm form(opened.values, false, opened.idle);
+      ASSERT_TRUE(form.LockOn()) << what;
+      form.SetLock(false);
+      ASSERT_TRUE(SaveSettings(form, path).saved) << what;
+      EXPECT_EQ(ReadFile(path), IdleFile(encoding, "待ち秒数=0x3c\nロック秒数=0\n")) << what;
+    }
+  }
+}
+
+// Esc or キャンセル stores nothing: the window writes only through SaveSettings,
+// which a form that changed nothing leaves byte for byte.
+TEST(SettingsWindowModel, AFormThatChangedNothingLeavesTheFileByteForByte) {
+  for (const TextEncoding encoding : kIdleEncodings) {
+    Folder folder;
+    const std::string path = folder.path + "/ゆらぽん.ini";
+    const std::string file = IdleFile(encoding, "待ち秒数=0\nロック秒数=-4\n");
+    WriteFile(path, file);
+    const OpenedSettings opened = OpenSettings(path);
+    EXPECT_EQ(opened.idle.waitSeconds, 1) << "below a second is a second";
+    EXPECT_EQ(opened.idle.lockSeconds, 0) << "below zero is no lock";
+    SettingsForm form(ReadSettingsText(file), false, opened.idle);
+    EXPECT_TRUE(form.IdleToStore().empty()) << EncodingName(encoding);
   }
 }
 

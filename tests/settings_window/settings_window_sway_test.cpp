@@ -8,62 +8,18 @@
 #include <csignal>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "animation/colours.h"
-#include "animation/ribbon.h"
-#include "framework_shared/line_drawing.h"
+#include "animation/ribbon_seeds.h"
+#include "linux_program/idle/idle_settings.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
+#include "settings_window/settings_window_test_support.h"
 #include "wayland/compositor_session.h"
 
 namespace {
 
 constexpr double kPatientSeconds = 30;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-Image CorePicture(const Settings& settings, uint32_t seed, int width, int height, int frames) {
-  const AnimationState state = ExpectedRibbon(seed, width, height, settings, frames);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
-  PixelBuffer buffer{pixels.data(), width, height, width};
-  for (const Segment& s : state.trail) {
-    const ClampedColour c = ClampColour(s.red, s.green, s.blue);
-    DrawLine(buffer, s.x1, s.y1, s.x2, s.y2, XrgbPixel(c.red, c.green, c.blue));
-  }
-  Image image;
-  image.width = width;
-  image.height = height;
-  for (uint32_t p : pixels) image.pixels.push_back(p & 0xffffff);
-  return image;
-}
-
-bool Contains(const Image& whole, const Image& part) {
-  for (int oy = 0; oy + part.height <= whole.height; ++oy) {
-    for (int ox = 0; ox + part.width <= whole.width; ++ox) {
-      bool same = true;
-      for (int y = 0; same && y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-          if (whole.At(ox + x, oy + y) != part.At(x, y)) {
-            same = false;
-            break;
-          }
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
 
 class SettingsWindowOnSway : public ::testing::Test {
  protected:
@@ -72,13 +28,11 @@ class SettingsWindowOnSway : public ::testing::Test {
     ASSERT_TRUE(session_.Start(CompositorSession::Kind::Sway, {{1024, 768}}, error)) << error;
     outputs_ = session_.OutputNames();
     ASSERT_EQ(outputs_.size(), 1u);
-    folder_ = config_.path + "/yurapon";
-    path_ = folder_ + "/ゆらぽん.ini";
-    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
     StartSessionBus();
   }
   void TearDown() override {
     if (child_.pid > 0) Stop(child_);
+    if (saver_.pid > 0) Stop(saver_);
     if (bus_.pid > 0) Stop(bus_);
   }
 
@@ -86,11 +40,7 @@ class SettingsWindowOnSway : public ::testing::Test {
   // asks it for the accessibility bus and the desktop's settings, and
   // waits long for answers where there is none.
   void StartSessionBus() {
-    // StartYurapon runs what YURAPON_X11 names: the bus daemon, this once.
-    const std::string program = std::getenv("YURAPON_X11");
-    setenv("YURAPON_X11", "/usr/bin/dbus-daemon", 1);
-    bus_ = StartYurapon({"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    setenv("YURAPON_X11", program.c_str(), 1);
+    bus_ = StartProgram("/usr/bin/dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
     ASSERT_TRUE(WaitForOutput(bus_, "\n", 1, kPatientSeconds)) << "the session bus did not start";
     busAddress_ = bus_.outText.substr(0, bus_.outText.find('\n'));
     ASSERT_EQ(busAddress_.compare(0, 5, "unix:"), 0) << busAddress_;
@@ -147,10 +97,12 @@ class SettingsWindowOnSway : public ::testing::Test {
 
   CompositorSession session_;
   std::vector<std::string> outputs_;
-  TempFolder config_;
-  std::string folder_;
-  std::string path_;
+  SettingsFolder files_;
+  const TempFolder& config_ = files_.config;
+  const std::string& folder_ = files_.folder;
+  const std::string& path_ = files_.path;
   Child child_;
+  Child saver_;
   std::string busAddress_;
   Child bus_;
 };
@@ -175,6 +127,43 @@ TEST_F(SettingsWindowOnSway, EscapeLeavesTheFileUntouched) {
   Keys({"-M", "alt", "l", "-m", "alt", "5", "-k", "Tab", "-k", "Escape"});
   EXPECT_EQ(WaitForExit(child_, kPatientSeconds), 1);
   EXPECT_EQ(ReadFile(path_), file);
+}
+
+TEST_F(SettingsWindowOnSway, OkStoresTheWaitAndTheLockInTheFilesUtf8WithItsMark) {
+  const std::string file = "\xef\xbb\xbf[ゆらぽん]\n線の数=300\n細かさ=900\n先頭色=1\n最後尾色=1\n変化量=8\n複数画面=0\n独自=そのまま\n";
+  WriteFile(path_, file);
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "w", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "120", "-M", "alt", "k", "-m", "alt",
+        "-M", "alt", "o", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "0", "-k", "Return"});
+  std::string errors;
+  ASSERT_EQ(WaitForExit(child_, kPatientSeconds, &errors), 0) << errors;
+  // The lock's 0 is brought to a second: the check box turns it off.
+  EXPECT_EQ(ReadFile(path_), file + "待ち秒数=120\nロック秒数=1\n");
+  const IdleSettings idle = ReadIdleSettings(ReadFile(path_));
+  EXPECT_EQ(idle.waitSeconds, 120);
+  EXPECT_EQ(idle.lockSeconds, 1);
+}
+
+// 線の数 changed in the window, then the saver on the same desktop: its
+// output shows the core's picture of that many lines.
+TEST_F(SettingsWindowOnSway, TheNextSaverRunDrawsTheLineCountSetInTheWindow) {
+  WriteFile(path_, "[ゆらぽん]\n線の数=30\n細かさ=300\n先頭色=0\n最後尾色=0\n変化量=8\n");
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  Keys({"-M", "alt", "l", "-m", "alt", "-M", "ctrl", "a", "-m", "ctrl", "7", "-k", "Return"});
+  std::string errors;
+  ASSERT_EQ(WaitForExit(child_, kPatientSeconds, &errors), 0) << errors;
+
+  std::vector<std::string> environment = session_.ClientEnvironment();
+  environment.push_back("XDG_CONFIG_HOME=" + config_.path);
+  saver_ = StartProgram(std::getenv("YURAPON_SAVER"), {"--wayland", "--seed", "4321", "--frames", "60"}, environment);
+  ASSERT_TRUE(WaitForOutput(saver_, "stopped after 60 frames on " + outputs_[0], 1, kPatientSeconds))
+      << "the saver never drew its frames; said: " << saver_.outText;
+  const Image shown = session_.Screenshot(outputs_[0]);
+  const Settings seven{7, 300, 0, 0, 8};
+  const AnimationState expected = ExpectedRibbon(RibbonSeed(4321, 0), shown.width, shown.height, seven, 60);
+  ExpectRibbon(shown, expected, true, "7 lines");
+  ExpectEveryLineShown(shown, expected, "7 lines");
+  EXPECT_EQ(shown.pixels, CorePicture(seven, RibbonSeed(4321, 0), shown.width, shown.height, 60).pixels);
 }
 
 TEST_F(SettingsWindowOnSway, ThePreviewShowsTheCoresRibbonForTheWindowsSettings) {

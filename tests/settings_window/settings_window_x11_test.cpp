@@ -11,17 +11,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "animation/colours.h"
-#include "animation/ribbon.h"
-#include "framework_shared/line_drawing.h"
+#include "linux_program/idle/idle_settings.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file_posix.h"
+#include "settings_window/settings_window_test_support.h"
 #include "x11/x11_test_support.h"
 
 namespace {
@@ -29,15 +26,6 @@ namespace {
 constexpr double kPatientSeconds = 30;
 const char* const kTitle = "ゆらぽんの設定";
 const char* const kMessageTitle = "ゆらぽん";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -104,57 +92,12 @@ struct ErrorReader {
   }
 };
 
-// The core's picture of the ribbon for these settings and seed after
-// `frames` frames at this size: the trail drawn oldest first on black.
-Image CorePicture(const Settings& settings, uint32_t seed, int width, int height, int frames) {
-  const AnimationState state = ExpectedRibbon(seed, width, height, settings, frames);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, XrgbPixel(0, 0, 0));
-  PixelBuffer buffer{pixels.data(), width, height, width};
-  for (const Segment& s : state.trail) {
-    const ClampedColour c = ClampColour(s.red, s.green, s.blue);
-    DrawLine(buffer, s.x1, s.y1, s.x2, s.y2, XrgbPixel(c.red, c.green, c.blue));
-  }
-  Image image;
-  image.width = width;
-  image.height = height;
-  for (uint32_t p : pixels) image.pixels.push_back(p & 0xffffff);
-  return image;
-}
-
-// Whether `part` stands somewhere in `whole`, pixel for pixel.
-bool Contains(const Image& whole, const Image& part) {
-  for (int oy = 0; oy + part.height <= whole.height; ++oy) {
-    for (int ox = 0; ox + part.width <= whole.width; ++ox) {
-      bool same = true;
-      for (int y = 0; same && y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-          if (whole.At(ox + x, oy + y) != part.At(x, y)) {
-            same = false;
-            break;
-          }
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
-size_t LitPixels(const Image& image) {
-  size_t lit = 0;
-  for (uint32_t p : image.pixels) lit += p != 0;
-  return lit;
-}
-
 // One run of the window, on a settings folder of its own.
 class SettingsWindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "no X display";
-    folder_ = config_.path + "/yurapon";
-    path_ = folder_ + "/ゆらぽん.ini";
-    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
   }
   void TearDown() override {
     if (child_.pid > 0) Stop(child_);
@@ -194,9 +137,10 @@ class SettingsWindowRun : public ::testing::Test {
 
   int WaitForEnd(std::string* errors = nullptr) { return WaitForExit(child_, kPatientSeconds, errors); }
 
-  TempFolder config_;
-  std::string folder_;
-  std::string path_;
+  SettingsFolder files_;
+  const TempFolder& config_ = files_.config;
+  const std::string& folder_ = files_.folder;
+  const std::string& path_ = files_.path;
   Display* display_ = nullptr;
   Child child_;
   Window window_ = 0;
@@ -299,6 +243,85 @@ TEST_F(SettingsWindowRun, AFailedSaveKeepsTheWindowOpenAndSaysWhy) {
   std::string text;
   ASSERT_EQ(WaitForEnd(&text), 0) << text;
   EXPECT_EQ(ReadSettingsFile(path_).lineCount, 5);
+}
+
+// The idle watcher's settings: typed past their range and clamped, the
+// lock turned on by its check box, in the file's Shift-JIS beside the
+// ribbon's keys, every other byte kept.
+TEST_F(SettingsWindowRun, OkStoresTheWaitAndTheLockWhereTheIdleWatcherReadsThem) {
+  const std::string file = std::string("; x\r\n[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 +
+                           "=300\r\n" + kWaitKeyCp932 + "=300\r\nx=y\r\n[other]\r\na=b\r\n";
+  WriteFile(path_, file);
+  Start();
+  Keys("alt+w ctrl+a");
+  Type("1000000");
+  Keys("alt+k alt+o ctrl+a");
+  Type("45");
+  Keys("Return");
+  std::string errors;
+  ASSERT_EQ(WaitForEnd(&errors), 0) << errors;
+  const std::string after = ReadFile(path_);
+  EXPECT_EQ(DetectTextEncoding(after), TextEncoding::ShiftJis);
+  const IdleSettings idle = ReadIdleSettings(after);
+  EXPECT_EQ(idle.waitSeconds, kLongestWaitSeconds);
+  EXPECT_EQ(idle.lockSeconds, 45);
+  EXPECT_EQ(ReadSettingsFile(path_).lineCount, 300);
+  EXPECT_EQ(after.find(std::string("; x\r\n[") + kSectionCp932 + "]\r\n" + kSettingTable[0].keyCp932 + "=300\r\n" +
+                       kWaitKeyCp932 + "=599940\r\nx=y\r\n"),
+            0u)
+      << after;
+  EXPECT_NE(after.find(std::string(kLockKeyCp932) + "=45\r\n[other]\r\na=b\r\n"), std::string::npos) << after;
+}
+
+// The lock turned off is 0; キャンセル after the same changes stores nothing.
+TEST_F(SettingsWindowRun, TheLockTurnedOffIsStoredAsNoLockAndCancelLeavesItOn) {
+  const std::string file = "[ゆらぽん]\n待ち秒数=600\nロック秒数=30\n";
+  for (const std::string key : {"Escape", "Return"}) {
+    WriteFile(path_, file);
+    Start();
+    Keys("alt+k alt+w ctrl+a");
+    Type("0");
+    Keys(key);
+    const bool ok = key == "Return";
+    EXPECT_EQ(WaitForEnd(), ok ? 0 : 1) << key;
+    if (ok) {
+      // The wait's 0 is brought to a second; the ribbon's keys, missing,
+      // come after the section's last line.
+      EXPECT_EQ(ReadFile(path_),
+                "[ゆらぽん]\n待ち秒数=1\nロック秒数=0\n線の数=150\n細かさ=900\n先頭色=1\n最後尾色=1\n変化量=8\n複数画面=0\n");
+    } else {
+      EXPECT_EQ(ReadFile(path_), file);
+    }
+  }
+}
+
+// What a user does to change the ribbon: 線の数 in the window, OK, and the
+// saver started afterwards draws that many lines, by its pixels.
+TEST_F(SettingsWindowRun, TheNextSaverRunDrawsTheLineCountSetInTheWindow) {
+  WriteFile(path_, "[ゆらぽん]\n線の数=30\n細かさ=300\n先頭色=0\n最後尾色=0\n変化量=8\n");
+  Start();
+  Keys("alt+l ctrl+a");
+  Type("7");
+  Keys("Return");
+  std::string errors;
+  ASSERT_EQ(WaitForEnd(&errors), 0) << errors;
+
+  const uint32_t seed = 4321;
+  const int frames = 60, width = 301, height = 201;
+  const Window window = MakeWindow(display_, 0, 0, width, height);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", window);
+  Child saver = StartProgram(std::getenv("YURAPON_SAVER"),
+                             {"--window-id", id, "--seed", std::to_string(seed), "--frames", std::to_string(frames)},
+                             {"XDG_CONFIG_HOME=" + config_.path});
+  const bool stopped = WaitForOutput(saver, "stopped after", 1, kPatientSeconds);
+  const Image shown = Grab(display_, window);
+  Stop(saver);
+  ASSERT_TRUE(stopped) << "the saver never drew its frames";
+  Settings seven{7, 300, 0, 0, 8};
+  ExpectRibbon(shown, ExpectedRibbon(seed, width, height, seven, frames), true, "7 lines");
+  ExpectEveryLineShown(shown, ExpectedRibbon(seed, width, height, seven, frames), "7 lines");
+  XDestroyWindow(display_, window);
 }
 
 // The preview shows the core's picture for the window's settings: first

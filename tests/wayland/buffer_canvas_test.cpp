@@ -68,8 +68,9 @@ class TopRowsHack final : public SaverHack {
   int32_t frame_ = 0;
 };
 
-// However the compositor hands buffers back, each frame drawn shows what
-// one buffer drawn on frame after frame would show.
+// However the compositor hands buffers back, and however many of the
+// hack's frames each picture holds, each picture shows what one buffer
+// drawn on frame after frame would show.
 TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
   constexpr int kWidth = 120, kHeight = 90;
   const Settings settings{40, 60, 1, 1, 8};
@@ -92,33 +93,42 @@ TEST(FrameBuffers, EveryBufferShowsThePictureOfOneBufferDrawnThroughout) {
     if (overlay) return std::make_unique<TopRowsHack>();
     return MakeOutputRibbon(settings, 5, 0);
   };
+  // Frames a picture: one each, or as a compositor slower than the hack's
+  // pace takes them (an output at 60 Hz takes one or two, after a stall more).
+  const std::vector<std::vector<int>> framesPerPicture = {{1}, {2, 1, 2, 2, 1, 7, 3}};
   for (const bool overlay : {false, true}) {
-    for (const Row& row : rows) {
-      const std::string what = std::string(row.what) + (overlay ? ", with the overlay" : "");
-      const std::unique_ptr<SaverHack> reference = make(overlay);
-      const std::unique_ptr<SaverHack> hack = make(overlay);
-      reference->Start(kWidth, kHeight);
-      hack->Start(kWidth, kHeight);
-      std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
-      std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
-      std::vector<FrameBuffer> buffers(3);
-      for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
-      SurfaceFrames pictures;
-      pictures.Start(buffers[0]);
-      const FrameBuffer* latest = &buffers[0];
-      for (size_t f = 0; f < row.order.size(); ++f) {
-        PixelBuffer singleBuffer{single.data(), kWidth, kHeight, kWidth};
-        BufferCanvas canvas(singleBuffer, false);
-        reference->Draw(canvas);
-        FrameBuffer& target = buffers[row.order[f]];
-        pictures.DrawNext(*hack, target, *latest, false);
-        if (overlay) {
-          const std::string text = f < 2 ? "" : "FPS: " + std::to_string(f * 7) + ".5\nLoad: 1.0%";
-          DrawFrameRateOverlay(singleBuffer, text);
-          pictures.DrawnOver(DrawFrameRateOverlay(target.pixels, text));
+    for (const std::vector<int>& frames : framesPerPicture) {
+      for (const Row& row : rows) {
+        const std::string what = std::string(row.what) + (overlay ? ", with the overlay" : "") +
+                                 (frames.size() > 1 ? ", several frames a picture" : "");
+        const std::unique_ptr<SaverHack> reference = make(overlay);
+        const std::unique_ptr<SaverHack> hack = make(overlay);
+        reference->Start(kWidth, kHeight);
+        hack->Start(kWidth, kHeight);
+        std::vector<uint32_t> single(kWidth * kHeight, XrgbPixel(0, 0, 0));
+        std::vector<std::vector<uint32_t>> memory(3, std::vector<uint32_t>(kWidth * kHeight, 0x12345678u));
+        std::vector<FrameBuffer> buffers(3);
+        for (int b = 0; b < 3; ++b) buffers[b].pixels = PixelBuffer{memory[b].data(), kWidth, kHeight, kWidth};
+        SurfaceFrames pictures;
+        pictures.Start(buffers[0]);
+        const FrameBuffer* latest = &buffers[0];
+        for (size_t f = 0; f < row.order.size(); ++f) {
+          PixelBuffer singleBuffer{single.data(), kWidth, kHeight, kWidth};
+          const int count = frames[f % frames.size()];
+          for (int i = 0; i < count; ++i) {
+            BufferCanvas canvas(singleBuffer, false);
+            reference->Draw(canvas);
+          }
+          FrameBuffer& target = buffers[row.order[f]];
+          pictures.DrawNext(*hack, target, *latest, false, count);
+          if (overlay) {
+            const std::string text = f < 2 ? "" : "FPS: " + std::to_string(f * 7) + ".5\nLoad: 1.0%";
+            DrawFrameRateOverlay(singleBuffer, text);
+            pictures.DrawnOver(DrawFrameRateOverlay(target.pixels, text));
+          }
+          latest = &target;
+          EXPECT_TRUE(memory[row.order[f]] == single) << what << ", picture " << f + 1;
         }
-        latest = &target;
-        EXPECT_TRUE(memory[row.order[f]] == single) << what << ", frame " << f + 1;
       }
     }
   }

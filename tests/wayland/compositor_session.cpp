@@ -194,8 +194,9 @@ bool CompositorSession::Start(Kind kind, const std::vector<OutputMode>& outputs,
     std::ostringstream text;
     int x = 0;
     for (size_t i = 0; i < outputs.size(); ++i) {
-      text << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height << " position "
-           << x << " 0";
+      text << "output HEADLESS-" << i + 1 << " mode " << outputs[i].width << "x" << outputs[i].height;
+      if (outputs[i].refresh > 0) text << "@" << outputs[i].refresh << "Hz";
+      text << " position " << x << " 0";
       if (scale != 1) text << " scale " << scaleText.str();
       text << "\n";
       x += static_cast<int>(outputs[i].width / scale);

@@ -28,6 +28,7 @@ class CompositorSession {
   enum class Kind { Sway, Weston, KWin, Mutter, SwayInSway };
   struct OutputMode {
     int width, height;
+    int refresh = 0;  // in Hz (sway only); 0: the compositor's own
   };
 
   // Starts it with these outputs side by side (weston: one, of the first

@@ -1,10 +1,15 @@
-// What one frame of the ribbon at lineCount 999 costs on each Linux front
-// end, in one run: on X11, the requests for the trail and the X server's
-// drawing of it (a round trip per frame waits for the server to finish);
-// on Wayland, bringing the buffer the compositor gave back up to date and
-// drawing the trail into it, with two buffers in turn as sway hands them
-// back.  Run on an X display at least 3840x2160 (scripts/bench-wayland
-// starts one); the X11 figures are skipped without one.
+// What one frame of the ribbon at lineCount 999 costs each Linux front end
+// on its own side, in one run: on X11, the requests for the trail and the
+// X server's drawing of it (a round trip per frame waits for the server to
+// finish); on Wayland, bringing the buffer the compositor gave back up to
+// date and drawing the trail into it, with two buffers in turn as sway
+// hands them back.  The compositor's share of a Wayland frame (taking the
+// buffer, compositing the output) is not here, so the two figures are not
+// the two front ends' costs: scripts/bench-wayland runs both programs
+// whole on a headless sway and on Xvfb and counts the server's CPU time on
+// each side.  Run on an X display at least 3840x2160
+// (scripts/with-xvfb --size 3840x2160); the X11 figures are skipped
+// without one.
 #include <X11/Xlib.h>
 #include <sys/mman.h>
 #include <unistd.h>

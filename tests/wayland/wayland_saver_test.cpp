@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,72 @@ TEST_F(WaylandSaverOnSway, EachOutputShowsARibbonOfItsOwnSizeAndSeed) {
   EXPECT_EQ(DifferingPixels(second, ExpectedPicture(1, 800, 600, kFrames)), 0);
   // Not one picture shown twice: the second output's own seed draws another ribbon.
   EXPECT_GT(DifferingPixels(second, ExpectedPicture(0, 800, 600, kFrames)), 1000);
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+// On an output slower than the ribbon's 10 ms pace, each picture shows
+// every frame due by then: 300 frames in fewer pictures than frames, and
+// the picture after them the one the hack draws in 300 frames.
+TEST(WaylandSaverOnSwayAt60Hz, APictureTakesEveryFrameDueAndTheRibbonIsTheCoresAfterThem) {
+  CompositorSession session;
+  std::string error;
+  ASSERT_TRUE(session.Start(CompositorSession::Kind::Sway, {{640, 480, 60}}, error)) << error;
+  std::string outputs;
+  session.SwayMessage({"-p", "-t", "get_outputs"}, &outputs);
+  ASSERT_NE(outputs.find("640x480 @ 60.000 Hz"), std::string::npos) << "the output is not at 60 Hz: " << outputs;
+
+  constexpr int kFrames = 300;
+  Child saver = StartYurapon(
+      Join({"--wayland", "--seed", std::to_string(kSeed), "--frames", std::to_string(kFrames)}, FadeArguments()),
+      session.ClientEnvironment());
+  ASSERT_TRUE(WaitForOutput(saver, "stopped after 300 frames on HEADLESS-1 (640x480)", 1, kDeadline))
+      << "said: " << saver.outText;
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(saver.outText, shown, std::regex(R"(\(640x480\), ([0-9]+) presented)")))
+      << "no count of pictures in: " << saver.outText;
+  const int pictures = std::stoi(shown[1]);
+  // 60 pictures a second cannot show 100 frames a second one by one; no
+  // picture takes more than FrameSteps' most.
+  EXPECT_LT(pictures, kFrames);
+  EXPECT_GE(pictures, kFrames / 5);
+
+  const Image picture = session.Screenshot("HEADLESS-1");
+  ASSERT_EQ(picture.width, 640);
+  ExpectRibbon(picture, ExpectedRibbon(RibbonSeed(kSeed, 0), 640, 480, kFade, kFrames), true, "HEADLESS-1");
+  EXPECT_EQ(DifferingPixels(picture, ExpectedPicture(0, 640, 480, kFrames)), 0);
+  EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
+}
+
+// Each surface says it is opaque, all of it: the compositor may then skip
+// what lies below and the blending.  Read from the requests the program
+// sends (libwayland's own log of them).
+TEST_F(WaylandSaverOnSway, EachSurfaceIsOpaqueAllOver) {
+  Child saver =
+      StartYurapon({"--wayland", "--frames", "3"}, Join(session_.ClientEnvironment(), {"WAYLAND_DEBUG=client"}));
+  const std::regex add(R"(-> wl_region@([0-9]+)\.add\((-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+)\))");
+  const std::regex set(R"(-> wl_surface@[0-9]+\.set_opaque_region\(wl_region@([0-9]+)\))");
+  std::map<std::string, std::string> regions;  // a region's id: its box, as "x y w h"
+  std::set<std::string> opaque;                // the boxes set
+  std::string log, line;
+  const double end = MonotonicSeconds() + kDeadline;
+  while (opaque.size() < 2 && MonotonicSeconds() < end) {
+    pollfd fd = {saver.err, POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(saver.err, buffer, sizeof buffer);
+    if (n <= 0) break;
+    log.append(buffer, static_cast<size_t>(n));
+    for (size_t eol; (eol = log.find('\n')) != std::string::npos; log.erase(0, eol + 1)) {
+      line = log.substr(0, eol);
+      std::smatch m;
+      if (std::regex_search(line, m, add)) {
+        regions[m[1]] = m[2].str() + " " + m[3].str() + " " + m[4].str() + " " + m[5].str();
+      }
+      if (std::regex_search(line, m, set)) opaque.insert(regions[m[1]]);
+    }
+  }
+  EXPECT_EQ(opaque, (std::set<std::string>{"0 0 640 480", "0 0 800 600"}));
+  ASSERT_TRUE(WaitForOutput(saver, "stopped after 3 frames on", 2, kDeadline)) << saver.outText;
   EXPECT_EQ(Stop(saver), EndedBySignal(SIGTERM));
 }
 
