@@ -2,6 +2,7 @@
 // which has the layer shell, and weston, which has not.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
