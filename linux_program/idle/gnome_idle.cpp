@@ -28,9 +28,14 @@ class GnomeIdle final : public IdleSource {
   bool Begin(std::string& why) {
     int result = sd_bus_match_signal(bus_, nullptr, nullptr, kMonitorPath, kMonitorName, "WatchFired", OnWatchFired, this);
     if (result >= 0) {
-      // mutter restarted (or replaced): its watches went with it.
-      result = sd_bus_match_signal(bus_, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                   "org.freedesktop.DBus", "NameOwnerChanged", OnOwnerChanged, this);
+      // mutter restarted (or replaced): its watches went with it.  Only
+      // the monitor's name: every other client that comes and goes on the
+      // bus would wake the watcher too.
+      result = sd_bus_add_match(bus_, nullptr,
+                                "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                                "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                                "arg0='org.gnome.Mutter.IdleMonitor'",
+                                OnOwnerChanged, this);
     }
     if (result >= 0) {
       result = sd_bus_match_signal(bus_, nullptr, kSessionName, kSessionPath, kSessionName, "InhibitorRemoved",

@@ -9,10 +9,18 @@
 
 namespace {
 
+// Xlib's own answer to a lost server is to end the process there and then,
+// which would leave the saver running and the watcher's lock behind.  These
+// only mark the connection gone; the watch loop then ends in order.
+int QuietOnLostServer(Display*) { return 0; }
+void MarkServerGone(Display*, void* gone) { *static_cast<bool*>(gone) = true; }
+
 class X11Idle final : public IdleSource {
  public:
   X11Idle(Display* display, int eventBase, int waitSeconds)
       : display_(display), eventBase_(eventBase), wait_(waitSeconds) {
+    XSetIOErrorHandler(QuietOnLostServer);
+    XSetIOErrorExitHandler(display_, MarkServerGone, &gone_);
     root_ = DefaultRootWindow(display_);
     XGetScreenSaver(display_, &old_.timeout, &old_.interval, &old_.preferBlanking, &old_.allowExposures);
     XSetScreenSaver(display_, waitSeconds, old_.interval, old_.preferBlanking, old_.allowExposures);
@@ -21,20 +29,23 @@ class X11Idle final : public IdleSource {
   }
 
   ~X11Idle() override {
-    while (holds_ > 0) Hold(false);
-    // The server's saver goes back to what it was before the watch.
-    XSetScreenSaver(display_, old_.timeout, old_.interval, old_.preferBlanking, old_.allowExposures);
+    if (!gone_) {
+      while (holds_ > 0) Hold(false);
+      // The server's saver goes back to what it was before the watch.
+      XSetScreenSaver(display_, old_.timeout, old_.interval, old_.preferBlanking, old_.allowExposures);
+    }
     XCloseDisplay(display_);
   }
 
   std::string Name() const override { return "the X server's screen saver (MIT-SCREEN-SAVER)"; }
   int Descriptor() const override { return ConnectionNumber(display_); }
-  void Flush() override { XFlush(display_); }
+  void Flush() override {
+    if (!gone_) XFlush(display_);
+  }
 
   bool Dispatch(std::vector<IdleEvent>& events, std::string& why) override {
-    // Xlib ends the process when the server goes; a check first says so
-    // in a sentence instead.
-    if (XEventsQueued(display_, QueuedAfterReading) < 0) {
+    if (!gone_) XEventsQueued(display_, QueuedAfterReading);
+    if (gone_) {
       why = "the X server has gone";
       return false;
     }
@@ -99,12 +110,13 @@ class X11Idle final : public IdleSource {
 
   Display* display_;
   int eventBase_;
+  std::chrono::seconds wait_;
   Window root_ = 0;
   bool saverShown_ = false;
   bool awaitingUser_ = false;  // locked, and no input seen since
   std::chrono::steady_clock::time_point awaitingSince_;
   bool leftOn_ = false;  // the server's saver is on, over the lock
-  std::chrono::seconds wait_;
+  bool gone_ = false;  // the server went: the connection takes no more requests
   int holds_ = 0;
   ServerSaver old_;
 };

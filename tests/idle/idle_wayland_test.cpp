@@ -17,119 +17,18 @@
 #include <vector>
 
 #include "compositor_session.h"
+#include "idle/idle_processes.h"
 #include "input_holder.h"
+#include "support/wayland_desk.h"
 
 namespace {
 
-constexpr double kDeadline = 30;
 constexpr int kWaitSeconds = 2;
+constexpr int kKeyA = 30;  // evdev's
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A process of the test's own, in a process group of its own, with the
-// session's environment; its standard error to a file, its standard
-// input on a pipe that the test may close.
-struct Process {
-  pid_t pid = -1;
-  int in = -1;
-  std::string errPath;
-};
-
-Process Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-              const std::string& errPath, const std::string& outPath = "/dev/null") {
-  int in[2];
-  // Close-on-exec, so that no other process the test starts holds it open.
-  if (pipe2(in, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
-  Process process;
-  process.errPath = errPath;
-  process.pid = fork();
-  if (process.pid == 0) {
-    setpgid(0, 0);
-    dup2(in[0], 0);
-    close(in[1]);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    dup2(out, 1);
-    for (const std::string& change : environment) {
-      const size_t equals = change.find('=');
-      if (equals == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-      }
-    }
-    std::vector<char*> pointers;
-    for (const std::string& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
-    pointers.push_back(nullptr);
-    execvp(pointers[0], pointers.data());
-    _exit(127);
-  }
-  close(in[0]);
-  process.in = in[1];
-  return process;
-}
-
-// Seconds since boot, the clock a process's start time is kept in: the
-// moments the test compares are when things happened, not when the test
-// saw them.
-double Uptime() {
-  std::ifstream uptime("/proc/uptime");
-  double seconds = 0;
-  uptime >> seconds;
-  return seconds;
-}
-
-double StartTime(pid_t pid) {
-  const std::string text = ReadText("/proc/" + std::to_string(pid) + "/stat");
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  // From the state (the third field) to the start time (the twenty-second).
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  return std::atof(field.c_str()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-bool Running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return false;
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && text.compare(close, 4, ") Z ") != 0;
-}
-
-// The children of a process whose command line holds `word`.
-std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word) {
-  std::vector<pid_t> found;
-  std::string text;
-  RunCommand({"pgrep", "-P", std::to_string(parent), "-f", word}, {}, &text, 10);
-  std::istringstream lines(text);
-  for (pid_t pid; lines >> pid;) found.push_back(pid);
-  return found;
-}
-
-void End(Process& process) {
-  if (process.pid <= 0) return;
-  if (process.in >= 0) close(process.in);
-  kill(process.pid, SIGTERM);
-  int status = 0;
-  if (!WaitUntil([&] { return waitpid(process.pid, &status, WNOHANG) == process.pid; }, kDeadline)) {
-    kill(-process.pid, SIGKILL);
-    waitpid(process.pid, &status, 0);
-  }
-  process.pid = -1;
 }
 
 int NonBlack(const Image& image) {
@@ -143,29 +42,29 @@ class IdleSession : public ::testing::Test {
   explicit IdleSession(CompositorSession::Kind kind) : kind_(kind) {}
   void SetUp() override {
     std::string error;
-    if (kind_ == CompositorSession::Kind::Sway) {
-      ASSERT_TRUE(session_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
+    const bool sway = kind_ == CompositorSession::Kind::Sway || kind_ == CompositorSession::Kind::SwayInSway;
+    if (sway) {
+      ASSERT_TRUE(desk_.Start(kind_, {{640, 480}, {800, 600}}, error)) << error;
       ASSERT_EQ(session_.OutputNames().size(), 2u);
-    } else if (kind_ == CompositorSession::Kind::Mutter) {
-      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
+    } else {
+      ASSERT_TRUE(desk_.Start(kind_, {{800, 600}}, error)) << error;
+    }
+    if (kind_ == CompositorSession::Kind::Mutter) {
       // Its session bus takes only its own user: the watcher runs as that
       // user, and reads the test's settings.
       chmod(folder_.path.c_str(), 0755);
-    } else {
-      ASSERT_TRUE(session_.Start(kind_, {{800, 600}}, error)) << error;
-      // KWin's virtual back end has no input device: the test's own.
-      ASSERT_TRUE(input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error))
-          << error;
     }
     config_ = folder_.path + "/config";
     mkdir(config_.c_str(), 0755);
     mkdir((config_ + "/yurapon").c_str(), 0755);
   }
   void TearDown() override {
-    input_.Stop();
     if (HasFailure()) std::fprintf(stderr, "watcher's messages:\n%s", ReadText(watcher_.errPath).c_str());
+    // The input holder last: the watcher and what it started hold its
+    // input's pipe too, and it ends only when the pipe closes.
     End(watcher_);
     for (const std::unique_ptr<Process>& p : helpers_) End(*p);
+    desk_.StopInput();
   }
 
   // The settings file in Shift-JIS: [ゆらぽん] 待ち秒数, ロック秒数.
@@ -253,9 +152,104 @@ class IdleSession : public ::testing::Test {
     return red;
   }
 
+  // The compositor's clients' runtime folder, where the watcher keeps its lock.
+  std::string Runtime() const {
+    for (const std::string& e : session_.ClientEnvironment()) {
+      if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) return e.substr(16);
+    }
+    return std::string();
+  }
+
+  // yurapon-idle with these arguments, as the compositor's user where its
+  // session bus needs that; its exit status, its output in `out`.
+  int Idle(const std::vector<std::string>& arguments, std::string& out) {
+    std::vector<std::string> argv = {Env("YURAPON_IDLE")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (kind_ == CompositorSession::Kind::Mutter) argv = session_.AsItsUser(argv);
+    return RunCommand(argv, Environment(), &out, kDeadline);
+  }
+
+  // mutter counts idleness from the last input, which may have been before
+  // the watch began: a key of the test's own says when.  Elsewhere the
+  // headless seat has had none, and the wait counts from `watching`.
+  double IdleSince(double watching) {
+    if (kind_ != CompositorSession::Kind::Mutter) return watching;
+    const double pressed = Uptime();
+    EXPECT_EQ(RunCommand({"xdotool", "key", "shift"}, {"DISPLAY=" + session_.XDisplay()}, nullptr, 10), 0);
+    return pressed;
+  }
+
+  void OnWritesTheAutostartEntryAndOffLeavesNothing() {
+    WriteSettings(kWaitSeconds, 0);
+    // Written by the compositor's user, on mutter.
+    chmod(config_.c_str(), 0777);
+    std::string out;
+    ASSERT_EQ(Idle({"on", "--saver", Env("YURAPON_X11")}, out), 0) << out;
+    const std::string entry = config_ + "/autostart/yurapon-idle.desktop";
+    EXPECT_NE(ReadText(entry).find("\nExec="), std::string::npos) << "no autostart entry: " << out;
+    const std::string lock = Runtime() + "/yurapon-idle.lock";
+    const pid_t watcher = std::atoi(ReadText(lock).c_str());
+    ASSERT_GT(watcher, 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !ChildrenWith(watcher, "yurapon --wayland").empty(); }, kWaitSeconds + kDeadline))
+        << "the watcher 'on' started did not start the saver";
+    const pid_t saver = ChildrenWith(watcher, "yurapon --wayland")[0];
+    ASSERT_EQ(Idle({"off"}, out), 0) << out;
+    EXPECT_FALSE(Running(watcher)) << "off left the watcher";
+    EXPECT_FALSE(Running(saver)) << "off left the saver";
+    struct stat gone;
+    EXPECT_NE(stat(entry.c_str(), &gone), 0) << "off left the autostart entry";
+    EXPECT_NE(stat(lock.c_str(), &gone), 0) << "off left the lock file";
+  }
+
+  // The lock is a stand-in, a window that says when the compositor gave it
+  // the keyboard (a real lock screen cannot run in these sessions): it runs
+  // 2 s after the saver showed, the saver goes, and the lock has the
+  // keyboard.
+  void TheLockRunsOnTimeAndTakesTheKeyboard() {
+    WriteSettings(kWaitSeconds, 2);
+    // The lock runs as the watcher's user: its files where anyone may write.
+    const std::string folder = folder_.path + "/lock";
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    chmod(folder.c_str(), 0777);
+    ASSERT_EQ(mkfifo((folder + "/in").c_str(), 0666), 0);
+    chmod((folder + "/in").c_str(), 0666);
+    const std::string stamp = folder + "/locked", shown = folder + "/out", pid = folder + "/pid";
+    const std::string lock = "echo $$ >'" + pid + "'; cat /proc/uptime >'" + stamp + "'; exec '" +
+                             Env("YURAPON_SESSION_HELPER") + "' window <'" + folder + "/in' >'" + shown + "'";
+    // Holding the lock's input open keeps it; closing it ends the lock.  The
+    // watcher starts it in a process group of its own, which goes too,
+    // whatever state the test left it in.
+    struct Holder {
+      int fd;
+      std::string pid;
+      ~Holder() {
+        close(fd);
+        const pid_t lock = std::atoi(ReadText(pid).c_str());
+        // Only while that pid is still the lock's, not a stranger's that
+        // took the number.
+        const std::string command = lock > 0 ? ReadText("/proc/" + std::to_string(lock) + "/cmdline") : "";
+        if (command.find("window") != std::string::npos) kill(-lock, SIGKILL);
+      }
+    } holder{open((folder + "/in").c_str(), O_RDWR | O_CLOEXEC), pid};
+    const double watching = StartWatcher({"--lock-command", lock});
+    ExpectOnTime(SaverStartsAfter(IdleSince(watching)), "the saver");
+    ASSERT_GT(saverStart_, 0);
+    const double saverShown = saverStart_;
+    ASSERT_TRUE(WaitUntil([&] { return !ReadText(stamp).empty(); }, kDeadline)) << "the lock did not run";
+    const double lockedAfter = std::atof(ReadText(stamp).c_str()) - saverShown;
+    EXPECT_GE(lockedAfter, 1.8);
+    EXPECT_LE(lockedAfter, 3.0) << "the lock came " << lockedAfter << " s after the saver, not 2 s";
+    EXPECT_TRUE(WaitUntil([&] { return Saver() < 0; }, kDeadline)) << "the saver stayed over the lock";
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(shown).find("shown\n") != std::string::npos; }, kDeadline))
+        << "the lock's window was not shown";
+    EXPECT_TRUE(WaitUntil([&] { return ReadText(shown).find("keyboard\n") != std::string::npos; }, kDeadline))
+        << "the lock did not get the keyboard";
+  }
+
   CompositorSession::Kind kind_;
-  CompositorSession session_;
-  InputHolder input_;
+  WaylandDesk desk_;
+  CompositorSession& session_ = desk_.session();
   TempFolder folder_;
   std::string config_;
   Process watcher_;
@@ -272,11 +266,11 @@ class IdleOnKWin : public IdleSession {
  protected:
   IdleOnKWin() : IdleSession(CompositorSession::Kind::KWin) {}
 
-  // A key (evdev's A) pressed and released through the test's own device.
+  // A key pressed and released through the test's own device.
   double KeyEndsSaverByFakeInput() {
     const pid_t saver = Saver();
     const double pressed = Uptime();
-    if (!input_.Send("key 30 1") || !input_.Send("key 30 0")) return -1;
+    if (!desk_.Key(kKeyA, true) || !desk_.Key(kKeyA, false)) return -1;
     return WaitUntil([&] { return !Running(saver); }, kDeadline) ? pressed : -1;
   }
 };
@@ -305,30 +299,9 @@ TEST_F(IdleOnKWin, AnIdleInhibitorOnAShownWindowHoldsItBackAndItsReleaseLetsItSt
   ExpectOnTime(SaverStartsAfter(released), "start after the release");
 }
 
-TEST_F(IdleOnKWin, OnWritesTheAutostartEntryAndOffLeavesNothing) {
-  WriteSettings(kWaitSeconds, 0);
-  std::string out;
-  const std::vector<std::string> environment = Environment();
-  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "on", "--saver", Env("YURAPON_X11")}, environment, &out, kDeadline), 0)
-      << out;
-  const std::string entry = config_ + "/autostart/yurapon-idle.desktop";
-  EXPECT_NE(ReadText(entry).find("\nExec="), std::string::npos) << "no autostart entry: " << out;
-  std::string runtime;
-  for (const std::string& e : environment) {
-    if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) runtime = e.substr(16);
-  }
-  const pid_t watcher = std::atoi(ReadText(runtime + "/yurapon-idle.lock").c_str());
-  ASSERT_GT(watcher, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !ChildrenWith(watcher, "yurapon --wayland").empty(); }, kWaitSeconds + kDeadline))
-      << "the watcher 'on' started did not start the saver";
-  const pid_t saver = ChildrenWith(watcher, "yurapon --wayland")[0];
-  ASSERT_EQ(RunCommand({Env("YURAPON_IDLE"), "off"}, environment, &out, kDeadline), 0) << out;
-  EXPECT_FALSE(Running(watcher)) << "off left the watcher";
-  EXPECT_FALSE(Running(saver)) << "off left the saver";
-  struct stat gone;
-  EXPECT_NE(stat(entry.c_str(), &gone), 0) << "off left the autostart entry";
-  EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &gone), 0) << "off left the lock file";
-}
+TEST_F(IdleOnKWin, OnWritesTheAutostartEntryAndOffLeavesNothing) { OnWritesTheAutostartEntryAndOffLeavesNothing(); }
+
+TEST_F(IdleOnKWin, TheLockRunsOnTimeAndTakesTheKeyboard) { TheLockRunsOnTimeAndTakesTheKeyboard(); }
 
 class IdleOnMutter : public IdleSession {
  protected:
@@ -395,7 +368,36 @@ TEST_F(IdleOnMutter, AnIdleInhibitThroughTheSessionManagerHoldsItBackAndItsRelea
   const double after = SaverStartsAfter(released);
   EXPECT_GE(after, 0) << "no saver after the release";
   EXPECT_LE(after, 1.0) << "the saver came " << after << " s after the release";
+  // The watcher holds the stand-in's input pipe too: it goes first.
+  End(watcher_);
   sessionManager.Stop();
+}
+
+TEST_F(IdleOnMutter, OnWritesTheAutostartEntryAndOffLeavesNothing) { OnWritesTheAutostartEntryAndOffLeavesNothing(); }
+
+TEST_F(IdleOnMutter, TheLockRunsOnTimeAndTakesTheKeyboard) { TheLockRunsOnTimeAndTakesTheKeyboard(); }
+
+TEST_F(IdleOnSway, TheWatcherEndsWithTheCompositorAndLeavesNoSaver) {
+  WriteSettings(kWaitSeconds, 0);
+  StartWatcher();
+  ASSERT_GT(SaverStartsAfter(0), 0) << "no saver started";
+  const pid_t saver = Saver();
+  std::string socket;
+  for (const std::string& e : session_.ClientEnvironment()) {
+    if (e.rfind("WAYLAND_DISPLAY=", 0) == 0) socket = Runtime() + "/" + e.substr(16);
+  }
+  struct stat there;
+  ASSERT_EQ(stat(socket.c_str(), &there), 0) << socket;
+  // sway goes before it answers: its socket says it went.
+  session_.SwayMessage({"exit"});
+  ASSERT_TRUE(WaitUntil([&] { return stat(socket.c_str(), &there) != 0; }, kDeadline)) << "sway did not go";
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(watcher_.pid, &status, WNOHANG) == watcher_.pid; }, kDeadline);
+  ASSERT_TRUE(ended) << "the watcher went on without its compositor";
+  watcher_.pid = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_FALSE(Running(saver)) << "the saver outlived the watcher";
+  EXPECT_NE(stat((Runtime() + "/yurapon-idle.lock").c_str(), &there), 0) << "the watcher left its lock file";
 }
 
 TEST_F(IdleOnSway, StartsAfterTheWaitOnEveryOutputEndsOnAKeyAndStartsAgain) {
@@ -475,6 +477,36 @@ TEST_F(IdleOnSway, OnPrintsTheConfigurationLineAndOffLeavesNothing) {
   EXPECT_FALSE(Running(saver)) << "off left the saver";
   struct stat lock;
   EXPECT_NE(stat((runtime + "/yurapon-idle.lock").c_str(), &lock), 0) << "off left the lock file";
+}
+
+// Sway's headless outputs cannot be unplugged: sway inside sway's can.
+class IdleOnNestedSway : public IdleSession {
+ protected:
+  IdleOnNestedSway() : IdleSession(CompositorSession::Kind::SwayInSway) {}
+};
+
+TEST_F(IdleOnNestedSway, OutputsThatGoAndComeWhileItWatchesAreAllCoveredAtTheNextStart) {
+  WriteSettings(kWaitSeconds, 0);
+  ASSERT_EQ(session_.OutputNames(), (std::vector<std::string>{"WL-1", "WL-2"}));
+  // An inhibitor keeps the saver back while the outputs change.
+  Process& inhibitor = Helper("inhibit");
+  StartWatcher();
+  ASSERT_TRUE(session_.UnplugOutput("WL-2"));
+  ASSERT_TRUE(WaitUntil([&] { return session_.OutputNames() == std::vector<std::string>{"WL-1"}; }, kDeadline))
+      << "the second output stayed";
+  ASSERT_EQ(session_.SwayMessage({"create_output"}), 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(WaitUntil([&] { return (names = session_.OutputNames()).size() == 2; }, kDeadline))
+      << "no output came";
+  ASSERT_EQ(Saver(), -1) << "the saver started under the inhibitor";
+  ASSERT_TRUE(Running(watcher_.pid)) << "the watcher ended as the outputs changed";
+  close(inhibitor.in);
+  inhibitor.in = -1;
+  ASSERT_GT(SaverStartsAfter(0), 0) << "no saver after the release";
+  for (const std::string& output : names) {
+    EXPECT_TRUE(WaitUntil([&] { return NonBlack(session_.Screenshot(output)) > 100; }, kDeadline))
+        << output << " shows no ribbon";
+  }
 }
 
 TEST(IdleWithoutASession, SaysSoAndExitsNonZero) {

@@ -2,7 +2,8 @@
 // session: a window (a toplevel filled with red), and with "inhibit" an
 // idle inhibitor on it, as a video player holds one.  Says "shown" once
 // the compositor has shown the window, and holds both until standard
-// input closes.
+// input closes.  Says "keyboard" when the window gets the keyboard, as a
+// lock screen must.
 #include <poll.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -20,6 +21,7 @@ wl_compositor* compositor = nullptr;
 wl_shm* shm = nullptr;
 xdg_wm_base* wmBase = nullptr;
 zwp_idle_inhibit_manager_v1* inhibitManager = nullptr;
+wl_seat* seat = nullptr;
 int32_t width = 0, height = 0;
 bool configured = false;
 
@@ -30,6 +32,8 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
     wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat == nullptr) {
+    seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   } else if (std::strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0) {
     inhibitManager = static_cast<zwp_idle_inhibit_manager_v1*>(
         wl_registry_bind(registry, name, &zwp_idle_inhibit_manager_v1_interface, 1));
@@ -37,6 +41,29 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
+  std::printf("keyboard\n");
+  std::fflush(stdout);
+}
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers,
+                                                OnRepeatInfo};
+
+// The keyboard is asked for only once the seat has one.
+wl_keyboard* keyboard = nullptr;
+void OnCapabilities(void*, wl_seat* s, uint32_t capabilities) {
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && keyboard == nullptr) {
+    keyboard = wl_seat_get_keyboard(s);
+    wl_keyboard_add_listener(keyboard, &kKeyboardListener, nullptr);
+  }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBaseListener = {OnPing};
@@ -79,6 +106,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   xdg_wm_base_add_listener(wmBase, &kWmBaseListener, nullptr);
+  if (seat != nullptr) {
+    wl_seat_add_listener(seat, &kSeatListener, nullptr);
+    wl_display_roundtrip(display);
+  }
   wl_surface* surface = wl_compositor_create_surface(compositor);
   xdg_surface* xdgSurface = xdg_wm_base_get_xdg_surface(wmBase, surface);
   xdg_surface_add_listener(xdgSurface, &kSurfaceListener, nullptr);

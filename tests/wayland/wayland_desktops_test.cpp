@@ -32,6 +32,7 @@
 #include "compositor_session.h"
 #include "hack/ribbon_hack.h"
 #include "input_holder.h"
+#include "support/wayland_desk.h"
 #include "wayland/buffer_canvas.h"
 #include "linux_program/ribbon_on_wayland.h"
 
@@ -156,73 +157,11 @@ class Saver {
 
 // A compositor of the test's own with an input device on it that exists
 // before the saver starts.
-class Desk {
+class Desk : public WaylandDesk {
  public:
-  bool Start(CompositorSession::Kind kind, const std::vector<CompositorSession::OutputMode>& outputs,
-             std::string& error, double scale = 1) {
-    kind_ = kind;
-    if (!session_.Start(kind, outputs, error, scale)) return false;
-    if (kind == CompositorSession::Kind::KWin) {
-      // KWin offers its fake input only to a client whose program it can
-      // see, which it can of its own user's.
-      return input_.Start(session_.AsItsUser({Env("YURAPON_FAKE_INPUT")}), session_.ClientEnvironment(), error);
-    }
-    // mutter is nested in an X server, whose keyboard and pointer are there
-    // from its start.
-    if (kind == CompositorSession::Kind::Mutter) return true;
-    return input_.Start({Env("YURAPON_VIRTUAL_POINTER")}, session_.ClientEnvironment(), error);
-  }
-
-  // The pointer moved by that much.
-  bool Move(int dx, int dy) {
-    if (kind_ == CompositorSession::Kind::Mutter) {
-      return XDoTool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
-    }
-    if (kind_ == CompositorSession::Kind::Sway) {
-      return session_.SwayMessage({"seat", "seat0", "cursor", "move", std::to_string(dx), std::to_string(dy)}) == 0;
-    }
-    return input_.Send("move " + std::to_string(dx) + " " + std::to_string(dy));
-  }
-
-  // The pointer put there, before the saver starts.
-  bool PutPointer(int x, int y) {
-    if (kind_ == CompositorSession::Kind::Mutter) return XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
-    if (kind_ == CompositorSession::Kind::Sway) {
-      return session_.SwayMessage({"seat", "seat0", "cursor", "set", std::to_string(x), std::to_string(y)}) == 0;
-    }
-    return input_.Send("to " + std::to_string(x) + " " + std::to_string(y));
-  }
-
-  bool Key(int code, bool pressed) {
-    if (kind_ == CompositorSession::Kind::Mutter) {
-      // X's key codes are evdev's plus 8.
-      return XDoTool({pressed ? "keydown" : "keyup", std::to_string(code + 8)});
-    }
-    return input_.Send("key " + std::to_string(code) + (pressed ? " 1" : " 0"));
-  }
-
-  bool Button(int code, bool pressed) {
-    if (kind_ == CompositorSession::Kind::Mutter) {
-      return XDoTool({pressed ? "mousedown" : "mouseup", std::to_string(code - kLeftButton + 1)});
-    }
-    return input_.Send("button " + std::to_string(code) + (pressed ? " 1" : " 0"));
-  }
-
   std::unique_ptr<Saver> StartSaver(const std::vector<std::string>& arguments = {"--wayland"}) {
-    return std::make_unique<Saver>(arguments, session_.ClientEnvironment());
+    return std::make_unique<Saver>(arguments, session().ClientEnvironment());
   }
-
-  CompositorSession& session() { return session_; }
-
- private:
-  bool XDoTool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    return RunCommand(arguments, {"DISPLAY=" + session_.XDisplay()}) == 0;
-  }
-
-  CompositorSession::Kind kind_ = CompositorSession::Kind::Sway;
-  CompositorSession session_;
-  InputHolder input_;
 };
 
 const char* Name(CompositorSession::Kind kind) {
