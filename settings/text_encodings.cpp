@@ -15,6 +15,8 @@ size_t Utf8SequenceLength(unsigned char c) {
   return 1;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, uint32_t point) {
   if (point < 0x80) {
     out += static_cast<char>(point);
@@ -32,8 +34,6 @@ void AppendUtf8(std::string& out, uint32_t point) {
     out += static_cast<char>(0x80 | (point & 0x3f));
   }
 }
-
-}  // namespace
 
 bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 

@@ -27,6 +27,10 @@ struct Utf8Census {
 };
 Utf8Census CountUtf8(const std::string& bytes);
 
+// Adds the UTF-8 bytes of the character numbered `point`.  Surrogates get
+// the three bytes of their number, as if they were characters.
+void AppendUtf8(std::string& out, uint32_t point);
+
 // UTF-16 text (no mark) as UTF-8.  A lone surrogate becomes the three bytes
 // UTF-8 would give its number, so that turning the text back gives every
 // unit as it was.

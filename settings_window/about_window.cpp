@@ -2,28 +2,12 @@
 
 #include "about/logo.h"
 #include "about/maker_texts.h"
+#include "settings/text_encodings.h"
 #include "settings_window/logo_bytes.h"
 
 std::string Utf8Of(const wchar_t* text) {
   std::string utf8;
-  for (; *text != L'\0'; ++text) {
-    const uint32_t c = static_cast<uint32_t>(*text);
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xc0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-      utf8 += static_cast<char>(0xe0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-      utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-      utf8 += static_cast<char>(0xf0 | (c >> 18));
-      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-      utf8 += static_cast<char>(0x80 | (c & 0x3f));
-    }
-  }
+  for (; *text != L'\0'; ++text) ini::AppendUtf8(utf8, static_cast<uint32_t>(*text));
   return utf8;
 }
 

@@ -6,51 +6,22 @@
 //   button CODE 1|0    a pointer button (an evdev code)
 //   move DX DY         the pointer moved by that much
 //   to X Y             the pointer put there, in KWin's global space
-#include <wayland-client.h>
-
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "holder_connection.h"
 #include "kwin-fake-input-client-protocol.h"
 
-namespace {
-
-org_kde_kwin_fake_input* fakeInput = nullptr;
-
-void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
-  if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
-    fakeInput = static_cast<org_kde_kwin_fake_input*>(
-        wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
-  }
-}
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-}  // namespace
-
 int main() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "fake_input_holder: cannot connect to the compositor\n");
-    return 1;
-  }
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kRegistryListener, nullptr);
-  wl_display_roundtrip(display);
-  if (fakeInput == nullptr) {
-    std::fprintf(stderr, "fake_input_holder: the compositor offers no org_kde_kwin_fake_input of version 4\n");
-    return 1;
-  }
+  HolderConnection connection("fake_input_holder");
+  connection.Want(org_kde_kwin_fake_input_interface, 4);
+  if (!connection.Connect()) return 1;
+  auto* fakeInput = connection.Bound<org_kde_kwin_fake_input>(org_kde_kwin_fake_input_interface);
+  if (fakeInput == nullptr) return connection.Fail("the compositor offers no org_kde_kwin_fake_input of version 4");
   org_kde_kwin_fake_input_authenticate(fakeInput, "fake_input_holder", "test input");
-  if (wl_display_roundtrip(display) < 0) {
-    std::fprintf(stderr, "fake_input_holder: the compositor refused the fake input\n");
-    return 1;
-  }
-  std::printf("ready\n");
-  std::fflush(stdout);
+  if (!connection.Roundtrip("the compositor refused the fake input")) return 1;
+  HolderConnection::Say("ready");
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream words(line);
@@ -73,16 +44,11 @@ int main() {
         org_kde_kwin_fake_input_pointer_motion_absolute(fakeInput, wl_fixed_from_double(x), wl_fixed_from_double(y));
       }
     } else {
-      std::fprintf(stderr, "fake_input_holder: unknown command: %s\n", line.c_str());
+      connection.Fail("unknown command: " + line);
       continue;
     }
-    if (wl_display_roundtrip(display) < 0) {
-      std::fprintf(stderr, "fake_input_holder: the compositor went away\n");
-      return 1;
-    }
-    std::printf("done\n");
-    std::fflush(stdout);
+    if (!connection.Roundtrip("the compositor went away")) return 1;
+    HolderConnection::Say("done");
   }
-  wl_display_disconnect(display);
   return 0;
 }

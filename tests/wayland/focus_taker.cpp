@@ -154,6 +154,8 @@ int main() {
   xdg_toplevel_destroy(toplevel);
   xdg_surface_destroy(xdgSurface);
   wl_surface_destroy(surface);
+  wl_buffer_destroy(buffer);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }

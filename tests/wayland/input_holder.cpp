@@ -1,3 +1,7 @@
+// GoogleTest first: compositor_session.h brings in Xlib, which defines None
+// and Bool as macros.
+#include <gtest/gtest.h>
+
 #include "input_holder.h"
 
 #include <fcntl.h>
@@ -21,13 +25,17 @@ InputHolder::~InputHolder() { Stop(); }
 bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                         std::string& error, const std::string& ready) {
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) {
+  // Close-on-exec, so that no other child of the test holds its standard
+  // input open after Stop closes it: the dup2 below keeps the helper's own.
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
     error = "pipe failed";
     return false;
   }
   std::vector<char*> arguments;
   for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
   arguments.push_back(nullptr);
+  name_.clear();
+  for (const std::string& a : argv) name_ += (name_.empty() ? "" : " ") + a;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], 0);
@@ -51,19 +59,18 @@ bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<
   out_ = out[0];
   // A helper that died must not take the test with it on a write.
   signal(SIGPIPE, SIG_IGN);
-  if (!WaitForLine(ready, kDeadline)) {
-    error = "the helper " + argv.back() + " did not say \"" + ready + "\"";
+  if (!ready.empty() && !WaitForLine(ready, kDeadline)) {
+    error = "the helper " + name_ + " did not say \"" + ready + "\"";
     return false;
   }
   return true;
 }
 
-bool InputHolder::Send(const std::string& command) {
-  if (in_ < 0) return false;
-  const std::string line = command + "\n";
-  if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
-  return WaitForLine("done", kDeadline);
+bool InputHolder::Write(const std::string& text) {
+  return in_ >= 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
+
+bool InputHolder::Send(const std::string& command) { return Write(command + "\n") && WaitForLine("done", kDeadline); }
 
 bool InputHolder::WaitForLine(const std::string& line, double timeoutSeconds) {
   const double end = MonotonicSeconds() + timeoutSeconds;
@@ -109,6 +116,13 @@ void InputHolder::Stop() {
   if (!WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, kDeadline)) {
     kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
+    ADD_FAILURE() << "the helper " << name_ << " did not end when its standard input closed";
+  } else if (WIFSIGNALED(status)) {
+    ADD_FAILURE() << "the helper " << name_ << " was ended by signal " << WTERMSIG(status);
+  } else if (WEXITSTATUS(status) != 0) {
+    // A sanitizer build's leak checker, among others, says so this way.
+    ADD_FAILURE() << "the helper " << name_ << " exited with status " << WEXITSTATUS(status)
+                  << "; its error output says why";
   }
   pid_ = -1;
 }

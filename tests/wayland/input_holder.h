@@ -17,10 +17,13 @@ class InputHolder {
   InputHolder& operator=(const InputHolder&) = delete;
   ~InputHolder();
 
-  // Starts it and waits for its `ready` line; false with `error` saying
-  // why not.
+  // Starts it and waits for its `ready` line (none when `ready` is empty);
+  // false with `error` saying why not.
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
              std::string& error, const std::string& ready = "ready");
+
+  // Writes `text` on its standard input as it is.
+  bool Write(const std::string& text);
 
   // Sends one command and waits for its "done".
   bool Send(const std::string& command);
@@ -31,10 +34,13 @@ class InputHolder {
   // Everything it has said so far.
   const std::string& Said();
 
+  // Closes its standard input and waits for it to end; a helper that does
+  // not end, or ends with a status other than 0, fails the test.
   void Stop();
 
  private:
 
+  std::string name_;
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;

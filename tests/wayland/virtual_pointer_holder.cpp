@@ -3,56 +3,28 @@
 // real pointer, has one that `swaymsg seat … cursor move` can move.
 // Says "ready" on standard output once the compositor has the device.
 #include <unistd.h>
-#include <wayland-client.h>
 
-#include <cstdio>
-#include <cstring>
-
+#include "holder_connection.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
-namespace {
-
-wl_seat* seat = nullptr;
-zwlr_virtual_pointer_manager_v1* manager = nullptr;
-
-void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-  if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat == nullptr) {
-    seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-  } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
-    manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-        wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-  }
-}
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-}  // namespace
-
 int main() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "virtual_pointer_holder: cannot connect to the compositor\n");
-    return 1;
-  }
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kRegistryListener, nullptr);
-  wl_display_roundtrip(display);
-  if (manager == nullptr) {
-    std::fprintf(stderr, "virtual_pointer_holder: the compositor has no zwlr_virtual_pointer_manager_v1\n");
-    return 1;
-  }
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
-  if (wl_display_roundtrip(display) < 0) {
-    std::fprintf(stderr, "virtual_pointer_holder: the compositor refused the virtual pointer\n");
-    return 1;
-  }
-  std::printf("ready\n");
-  std::fflush(stdout);
-  char byte;
-  while (read(0, &byte, 1) > 0) {
+  HolderConnection connection("virtual_pointer_holder");
+  connection.Want(wl_seat_interface, 1);
+  connection.Want(zwlr_virtual_pointer_manager_v1_interface, 1);
+  if (!connection.Connect()) return 1;
+  auto* manager = connection.Bound<zwlr_virtual_pointer_manager_v1>(zwlr_virtual_pointer_manager_v1_interface);
+  if (manager == nullptr) return connection.Fail("the compositor has no zwlr_virtual_pointer_manager_v1");
+  zwlr_virtual_pointer_v1* pointer =
+      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, connection.Bound<wl_seat>(wl_seat_interface));
+  const bool held = connection.Roundtrip("the compositor refused the virtual pointer");
+  if (held) {
+    HolderConnection::Say("ready");
+    char byte;
+    while (read(0, &byte, 1) > 0) {
+    }
   }
   zwlr_virtual_pointer_v1_destroy(pointer);
-  wl_display_roundtrip(display);
-  wl_display_disconnect(display);
+  if (!held) return 1;
+  wl_display_roundtrip(connection.display());
   return 0;
 }

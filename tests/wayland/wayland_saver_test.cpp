@@ -2,7 +2,6 @@
 // which has the layer shell, and weston, which has not.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include "framework_shared/frame_rate_overlay.h"
 #include "framework_shared/line_drawing.h"
 #include "compositor_session.h"
+#include "input_holder.h"
 #include "animation/monitor_layout.h"
 #include "hack/ribbon_hack.h"
 #include "wayland/buffer_canvas.h"
@@ -34,11 +34,6 @@ const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<CompositorSession::OutputMode> kTwoOutputs = {{640, 480}, {800, 600}};
 // A loaded machine may be several times slower than an idle one.
 constexpr double kDeadline = 30;
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::vector<std::string> FadeArguments() {
   return {"--lines", std::to_string(kFade.lineCount), "--fineness", std::to_string(kFade.fineness),
@@ -75,76 +70,6 @@ int DifferingPixels(const Image& a, const Image& b) {
   int count = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
   return count;
-}
-
-// A process of the test's own with its standard input on a pipe, so that
-// closing it ends the process.
-struct Helper {
-  pid_t pid = -1;
-  int in = -1;
-  int out = -1;
-};
-
-Helper StartHelper(const std::string& program, const std::vector<std::string>& environment,
-                   const std::vector<std::string>& arguments = {}) {
-  // Not inherited by the processes started later (the saver), which would
-  // keep the helper's input open.
-  int in[2], out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe failed";
-  Helper helper;
-  helper.pid = fork();
-  if (helper.pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    close(in[1]);
-    close(out[0]);
-    for (const std::string& change : environment) {
-      const size_t equals = change.find('=');
-      if (equals == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-      }
-    }
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  helper.in = in[1];
-  helper.out = out[0];
-  return helper;
-}
-
-bool WaitForLine(const Helper& helper, const std::string& line, double timeoutSeconds) {
-  std::string text;
-  const double end = MonotonicSeconds() + timeoutSeconds;
-  while (text.find(line) == std::string::npos) {
-    const double left = end - MonotonicSeconds();
-    if (left <= 0) return false;
-    pollfd fd = {helper.out, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
-    char buffer[256];
-    const ssize_t n = read(helper.out, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  return true;
-}
-
-void StopHelper(Helper& helper) {
-  if (helper.pid <= 0) return;
-  close(helper.in);
-  close(helper.out);
-  int status = 0;
-  if (!WaitUntil([&] { return waitpid(helper.pid, &status, WNOHANG) == helper.pid; }, kDeadline)) {
-    kill(helper.pid, SIGKILL);
-    waitpid(helper.pid, &status, 0);
-  }
-  helper.pid = -1;
 }
 
 // Whether it is still running; it stays waitable either way.
@@ -296,8 +221,10 @@ TEST_F(WaylandSaverOnSway, EachSurfaceIsOpaqueAllOver) {
 }
 
 TEST_F(WaylandSaverOnSway, PointerTravelOfMoreThanFourPixelsEndsItAndLessDoesNot) {
-  Helper pointer = StartHelper(std::getenv("YURAPON_VIRTUAL_POINTER"), session_.ClientEnvironment());
-  ASSERT_TRUE(WaitForLine(pointer, "ready", kDeadline)) << "waited for the virtual pointer";
+  InputHolder pointer;
+  std::string error;
+  ASSERT_TRUE(pointer.Start({std::getenv("YURAPON_VIRTUAL_POINTER")}, session_.ClientEnvironment(), error))
+      << "waited for the virtual pointer: " << error;
   ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "set", "100", "100"}), 0);
   Child saver = StartSaver({"--wayland"});
   ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon on the output under the pointer";
@@ -309,12 +236,14 @@ TEST_F(WaylandSaverOnSway, PointerTravelOfMoreThanFourPixelsEndsItAndLessDoesNot
   EXPECT_TRUE(Running(saver)) << "a move of four pixels or less ended it";
   const int status = EndsWith(saver, [&] { session_.SwayMessage({"seat", "seat0", "cursor", "move", "3", "0"}); });
   EXPECT_EQ(status, 0) << "waited for the end after pointer moves of three pixels more";
-  StopHelper(pointer);
+  pointer.Stop();
 }
 
 TEST_F(WaylandSaverOnSway, AButtonEndsIt) {
-  Helper pointer = StartHelper(std::getenv("YURAPON_VIRTUAL_POINTER"), session_.ClientEnvironment());
-  ASSERT_TRUE(WaitForLine(pointer, "ready", kDeadline)) << "waited for the virtual pointer";
+  InputHolder pointer;
+  std::string error;
+  ASSERT_TRUE(pointer.Start({std::getenv("YURAPON_VIRTUAL_POINTER")}, session_.ClientEnvironment(), error))
+      << "waited for the virtual pointer: " << error;
   ASSERT_EQ(session_.SwayMessage({"seat", "seat0", "cursor", "set", "200", "200"}), 0);
   Child saver = StartSaver({"--wayland"});
   ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon on the output under the pointer";
@@ -323,7 +252,7 @@ TEST_F(WaylandSaverOnSway, AButtonEndsIt) {
     session_.SwayMessage({"seat", "seat0", "cursor", "release", "button1"});
   });
   EXPECT_EQ(status, 0) << "waited for the end after a left click";
-  StopHelper(pointer);
+  pointer.Stop();
 }
 
 // A user's keyboard is there before the saver starts, and the first key
@@ -332,7 +261,9 @@ TEST_F(WaylandSaverOnSway, AButtonEndsIt) {
 // keyboard made after a client started (a wtype run for each key) may lose
 // its first key in every client, as the seat gains the keyboard with it.
 TEST_F(WaylandSaverOnSway, TheFirstKeyEndsIt) {
-  Helper keyboard = StartHelper("wtype", session_.ClientEnvironment(), {"-"});
+  InputHolder keyboard;
+  std::string error;
+  ASSERT_TRUE(keyboard.Start({"wtype", "-"}, session_.ClientEnvironment(), error, "")) << error;
   ASSERT_TRUE(WaitUntil(
       [&] {
         std::string inputs;
@@ -344,9 +275,9 @@ TEST_F(WaylandSaverOnSway, TheFirstKeyEndsIt) {
   Child saver = StartSaver({"--wayland"});
   ASSERT_TRUE(ShowsARibbon("HEADLESS-1")) << "waited for the ribbon";
   ASSERT_TRUE(ShowsARibbon("HEADLESS-2")) << "waited for the ribbon";
-  ASSERT_EQ(write(keyboard.in, "x", 1), 1);
+  ASSERT_TRUE(keyboard.Write("x"));
   // End of input: wtype types the x and ends.
-  StopHelper(keyboard);
+  keyboard.Stop();
   EXPECT_EQ(EndedWithin(saver, kDeadline), 0) << "waited for the end after one x, typed once";
   if (Running(saver)) Stop(saver);
 }

@@ -46,17 +46,6 @@ std::vector<std::string> FadeArguments(const Settings& s) {
           "--change",         std::to_string(s.changeAmount)};
 }
 
-double Seconds() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 class X11Display : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,9 +54,7 @@ class X11Display : public ::testing::Test {
     root = DefaultRootWindow(display);
     // The root of a fresh server need not be black; ours must be, to show
     // that nothing is drawn outside the window under test.
-    XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
+    BlackenRoot(display);
   }
   void TearDown() override {
     if (display) XCloseDisplay(display);
@@ -424,9 +411,9 @@ TEST_F(X11Display, DelaySpacesTheFrames) {
   // A lower bound only: five frames at 0.2 s cannot come sooner than 1 s
   // after the start, while at the default 10 ms they come within 0.05 s.
   const Window window = MakeWindow(display, 0, 0, 201, 151);
-  const double started = Seconds();
+  const double started = NowSeconds();
   Child child = RunFrames({"--window-id", Hex(window), "--delay", "200000"}, 5);
-  EXPECT_GE(Seconds() - started, 1.0);
+  EXPECT_GE(NowSeconds() - started, 1.0);
   EXPECT_EQ(Stop(child), kEndedBySigterm);
   XDestroyWindow(display, window);
 }
@@ -595,10 +582,10 @@ TEST_F(X11Display, HoldsNoMoreServerResourcesAfterManyFramesAndRestarts) {
 // Polls `done` until it holds or the deadline passes.
 template <typename Condition>
 bool WaitUntil(double timeoutSeconds, Condition done) {
-  const double end = Seconds() + timeoutSeconds;
+  const double end = NowSeconds() + timeoutSeconds;
   for (;;) {
     if (done()) return true;
-    if (Seconds() > end) return false;
+    if (NowSeconds() > end) return false;
     SleepSeconds(0.01);
   }
 }

@@ -11,21 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "x11/two_monitor_display.h"
 #include "x11/x11_test_support.h"
 
 #include <X11/Xlib.h>
-#include <time.h>
 
 namespace {
 
 constexpr double kTimeout = 30;
-constexpr int kWidth = 2304;
-constexpr int kHeight = 1024;
 
-struct Part {
-  int left, top, width, height;
-};
-constexpr Part kLeft{0, 0, 1280, 1024};
 // RIGHT is 1024 × 768 at (1280, 0); the new monitor takes the lower half
 // of the right-hand side, corner and all.  What was RIGHT's and is not the
 // new one's is its upper part; the corner below RIGHT is the new one's
@@ -33,28 +27,6 @@ constexpr Part kLeft{0, 0, 1280, 1024};
 constexpr Part kRightOnly{1280, 0, 1024, 512};
 constexpr Part kNewBelowRight{1280, 768, 1024, 256};
 constexpr Part kNew{1280, 512, 1024, 512};
-
-Image Crop(const Image& image, const Part& part) {
-  Image cropped;
-  cropped.width = part.width;
-  cropped.height = part.height;
-  for (int y = part.top; y < part.top + part.height; ++y) {
-    for (int x = part.left; x < part.left + part.width; ++x) cropped.pixels.push_back(image.At(x, y));
-  }
-  return cropped;
-}
-
-int Lit(const Image& image) {
-  int lit = 0;
-  for (uint32_t pixel : image.pixels) lit += pixel != 0;
-  return lit;
-}
-
-double Now() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 std::string Command(const std::string& command) {
   std::string out;
@@ -66,37 +38,28 @@ std::string Command(const std::string& command) {
   return out;
 }
 
-class MonitorsChange : public ::testing::TestWithParam<const char*> {
+class MonitorsChange : public OnTwoMonitors<::testing::TestWithParam<const char*>> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, kWidth);
-    ASSERT_EQ(attributes.height, kHeight);
-    XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
+    BlackenRoot(display);
   }
   void TearDown() override {
     if (child.pid > 0) Stop(child);
-    if (display) XCloseDisplay(display);
+    OnTwoMonitors::TearDown();
   }
 
   // Grabs the screen until `done` says yes or the time is up.
   template <typename Check>
   bool WaitForScreen(Check done) {
-    const double end = Now() + kTimeout;
-    while (Now() < end) {
+    const double end = NowSeconds() + kTimeout;
+    while (NowSeconds() < end) {
       if (done(Grab(display, root))) return true;
     }
     return false;
   }
 
-  Display* display = nullptr;
-  Window root = 0;
   Child child;
 };
 
@@ -125,9 +88,9 @@ TEST_P(MonitorsChange, ANewMonitorGetsItsRibbonAndARemovedOneStops) {
   // ribbons go on: three changed pictures of the new monitor, each with it
   // black.
   Image last = Crop(Grab(display, root), kNew);
-  const double end = Now() + kTimeout;
+  const double end = NowSeconds() + kTimeout;
   for (int changes = 0; changes < 3;) {
-    ASSERT_LT(Now(), end) << "the new monitor's ribbon stopped moving";
+    ASSERT_LT(NowSeconds(), end) << "the new monitor's ribbon stopped moving";
     const Image screen = Grab(display, root);
     ASSERT_EQ(Lit(Crop(screen, kRightOnly)), 0) << "the removed monitor's ribbon goes on";
     EXPECT_GT(Lit(Crop(screen, kLeft)), 0) << "the main monitor's ribbon stopped";

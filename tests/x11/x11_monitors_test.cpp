@@ -12,6 +12,7 @@
 
 #include "animation/monitor_layout.h"
 #include "settings/settings.h"
+#include "x11/two_monitor_display.h"
 #include "x11/x11_test_support.h"
 
 #include <X11/Xlib.h>
@@ -28,52 +29,14 @@ constexpr int kFrames = 40;
 const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<std::string> kFadeArguments{"--lines", "60", "--fineness", "300", "--drift", "0", "--tail", "0"};
 
-struct Part {
-  int left, top, width, height;
-};
-constexpr Part kLeft{0, 0, 1280, 1024};
-constexpr Part kRight{1280, 0, 1024, 768};
-constexpr Part kCorner{1280, 768, 1024, 256};
 
-Image Crop(const Image& image, const Part& part) {
-  Image cropped;
-  cropped.width = part.width;
-  cropped.height = part.height;
-  for (int y = part.top; y < part.top + part.height; ++y) {
-    for (int x = part.left; x < part.left + part.width; ++x) cropped.pixels.push_back(image.At(x, y));
-  }
-  return cropped;
-}
-
-int Lit(const Image& image) {
-  int lit = 0;
-  for (uint32_t pixel : image.pixels) lit += pixel != 0;
-  return lit;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-class TwoMonitorRoot : public ::testing::Test {
+class TwoMonitorRoot : public OnTwoMonitors<> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, 2304);
-    ASSERT_EQ(attributes.height, 1024);
-    XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
-    XClearWindow(display, root);
-    XSync(display, False);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
+    BlackenRoot(display);
   }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   // The root window's picture after `kFrames` frames of one start.
   Image RootAfterFrames(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
     Child child =
@@ -86,8 +49,6 @@ class TwoMonitorRoot : public ::testing::Test {
     return image;
   }
 
-  Display* display = nullptr;
-  Window root = 0;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "animation/monitor_layout.h"
 #include "settings/settings.h"
+#include "x11/two_monitor_display.h"
 #include "x11/x11_test_support.h"
 
 #include <X11/Xlib.h>
@@ -24,39 +25,10 @@ constexpr double kTimeout = 30;
 constexpr int kFrames = 40;
 const Settings kFade{60, 300, 0, 0, 8};
 const std::vector<std::string> kFadeArguments{"--lines", "60", "--fineness", "300", "--drift", "0", "--tail", "0"};
-constexpr int kWidth = 2304;
-constexpr int kHeight = 1024;
 // Where the pointer is when each saver starts.
 constexpr int kPointerX = 700;
 constexpr int kPointerY = 500;
 
-struct Part {
-  int left, top, width, height;
-};
-constexpr Part kLeft{0, 0, 1280, 1024};
-constexpr Part kRight{1280, 0, 1024, 768};
-constexpr Part kCorner{1280, 768, 1024, 256};
-
-Image Crop(const Image& image, const Part& part) {
-  Image cropped;
-  cropped.width = part.width;
-  cropped.height = part.height;
-  for (int y = part.top; y < part.top + part.height; ++y) {
-    for (int x = part.left; x < part.left + part.width; ++x) cropped.pixels.push_back(image.At(x, y));
-  }
-  return cropped;
-}
-
-int Lit(const Image& image) {
-  int lit = 0;
-  for (uint32_t pixel : image.pixels) lit += pixel != 0;
-  return lit;
-}
-
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Runs xdotool on the test's display; true when it succeeded.
 bool Xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
@@ -80,23 +52,18 @@ bool PointerAt(Display* display, int x, int y) {
   return rootX == x && rootY == y;
 }
 
-class SaverMode : public ::testing::Test {
+class SaverMode : public OnTwoMonitors<> {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr) << "the test needs the display that two-monitor-display prepares";
-    root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    ASSERT_EQ(attributes.width, kWidth);
-    ASSERT_EQ(attributes.height, kHeight);
+    OnTwoMonitors::SetUp();
+    if (this->HasFatalFailure()) return;
     ASSERT_TRUE(TopLevelWindowsNamed(display, kProgramNameUtf8).empty()) << "a saver of another test is here";
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(kPointerX) + " " + std::to_string(kPointerY)));
     ASSERT_TRUE(PointerAt(display, kPointerX, kPointerY));
   }
   void TearDown() override {
     if (child.pid > 0) Stop(child);
-    if (display) XCloseDisplay(display);
+    OnTwoMonitors::TearDown();
   }
 
   // Starts the saver and waits for its window to show a picture.
@@ -137,14 +104,6 @@ class SaverMode : public ::testing::Test {
     return true;
   }
 
-  static double NowSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-  }
-
-  Display* display = nullptr;
-  Window root = 0;
   Child child;
 };
 

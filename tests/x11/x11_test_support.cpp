@@ -28,12 +28,6 @@ extern char** environ;
 
 namespace {
 
-double Now() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
-
 std::string Program() {
   const char* path = std::getenv("YURAPON_X11");
   return path != nullptr ? path : "yurapon";
@@ -114,11 +108,11 @@ Child StartYurapon(const std::vector<std::string>& arguments, const std::vector<
 }
 
 bool WaitForOutput(Child& child, const std::string& text, int count, double timeoutSeconds) {
-  const double end = Now() + timeoutSeconds;
+  const double end = NowSeconds() + timeoutSeconds;
   for (;;) {
     ReadAvailable(child.out, child.outText);
     if (Occurrences(child.outText, text) >= count) return true;
-    const double left = end - Now();
+    const double left = end - NowSeconds();
     if (left <= 0) return false;
     pollfd fd = {child.out, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left * 1000) + 1) > 0 && (fd.revents & (POLLHUP | POLLERR)) &&
@@ -129,7 +123,7 @@ bool WaitForOutput(Child& child, const std::string& text, int count, double time
 }
 
 int WaitForExit(Child& child, double timeoutSeconds, std::string* errorText) {
-  const double end = Now() + timeoutSeconds;
+  const double end = NowSeconds() + timeoutSeconds;
   int status = 0;
   std::string err;
   for (;;) {
@@ -137,7 +131,7 @@ int WaitForExit(Child& child, double timeoutSeconds, std::string* errorText) {
     ReadAvailable(child.out, child.outText);
     const pid_t done = waitpid(child.pid, &status, WNOHANG);
     if (done == child.pid) break;
-    if (Now() > end) {
+    if (NowSeconds() > end) {
       kill(child.pid, SIGKILL);
       waitpid(child.pid, &status, 0);
       close(child.out);
@@ -206,6 +200,29 @@ Image Grab(Display* display, Window window) {
   }
   XDestroyImage(x);
   return image;
+}
+
+Image Crop(const Image& image, const Part& part) {
+  Image cropped;
+  cropped.width = part.width;
+  cropped.height = part.height;
+  for (int y = part.top; y < part.top + part.height; ++y) {
+    for (int x = part.left; x < part.left + part.width; ++x) cropped.pixels.push_back(image.At(x, y));
+  }
+  return cropped;
+}
+
+int Lit(const Image& image) {
+  int lit = 0;
+  for (uint32_t pixel : image.pixels) lit += pixel != 0;
+  return lit;
+}
+
+void BlackenRoot(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
+  XClearWindow(display, root);
+  XSync(display, False);
 }
 
 uint32_t Rgb(const Segment& segment) {
@@ -284,8 +301,8 @@ std::vector<Window> TopLevelWindowsNamed(Display* display, const std::string& ti
 }
 
 Window WaitForWindowNamed(Display* display, const std::string& title, double timeoutSeconds) {
-  const double end = Now() + timeoutSeconds;
-  while (Now() < end) {
+  const double end = NowSeconds() + timeoutSeconds;
+  while (NowSeconds() < end) {
     const std::vector<Window> windows = TopLevelWindowsNamed(display, title);
     if (windows.size() == 1) {
       XWindowAttributes attributes;
@@ -364,6 +381,17 @@ void SleepSeconds(double seconds) {
   nanosleep(&pause, nullptr);
 }
 
+double NowSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 StoppedServer::StoppedServer() {
   const char* text = std::getenv("YURAPON_XVFB_PID");
   pid = text != nullptr ? static_cast<pid_t>(std::atoi(text)) : 0;
@@ -378,8 +406,8 @@ bool WaitUntilBlockedInXlib(pid_t pid, double timeoutSeconds) {
   // The first field of /proc/PID/syscall is the number of the call the
   // process is blocked in.  Xlib (through xcb) waits in poll; the program
   // waits for frames in ppoll.
-  const double end = Now() + timeoutSeconds;
-  while (Now() < end) {
+  const double end = NowSeconds() + timeoutSeconds;
+  while (NowSeconds() < end) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
     if (file >> number && number == SYS_poll) return true;
@@ -389,8 +417,8 @@ bool WaitUntilBlockedInXlib(pid_t pid, double timeoutSeconds) {
 }
 
 bool WaitForDrawing(Display* display, Window window, double timeoutSeconds) {
-  const double end = Now() + timeoutSeconds;
-  while (Now() < end) {
+  const double end = NowSeconds() + timeoutSeconds;
+  while (NowSeconds() < end) {
     const Image image = Grab(display, window);
     if (std::any_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p != 0; })) return true;
     SleepSeconds(0.02);

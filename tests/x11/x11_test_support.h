@@ -61,6 +61,21 @@ struct Image {
 
 Image Grab(Display* display, Window window);
 
+// A rectangle of an image, from its top left corner.
+struct Part {
+  int left, top, width, height;
+};
+
+// The pixels of `part` of the image, as an image of their own.
+Image Crop(const Image& image, const Part& part);
+
+// How many of the image's pixels are not black.
+int Lit(const Image& image);
+
+// Makes the root window black, as a fresh server's need not be, so that
+// whatever is not black on it was drawn by the program.
+void BlackenRoot(Display* display);
+
 // A segment's colour as the 0xRRGGBB an image holds.
 uint32_t Rgb(const Segment& segment);
 
@@ -100,6 +115,12 @@ Window MakeFilledWindow(Display* display, int x, int y, int width, int height, u
 std::map<std::string, int> ClientResources(Display* display, XID resource);
 
 void SleepSeconds(double seconds);
+
+// Seconds on the monotonic clock, for deadlines.
+double NowSeconds();
+
+// `a` followed by `b`: one argument list made of two.
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b);
 
 // The test's X server stopped (SIGSTOP) for the life of this object, as a
 // server that no longer answers; continued at its end.  The server is the
