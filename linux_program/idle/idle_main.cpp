@@ -236,7 +236,8 @@ int StartWatcherNow(const Command& command) {
 
 int On(const Command& command) {
   std::string command_line;
-  for (const std::string& a : WatchArguments(command)) {
+  const std::vector<std::string> watchArguments = WatchArguments(command);
+  for (const std::string& a : watchArguments) {
     command_line += (command_line.empty() ? "" : " ") + QuoteExecArgument(a);
   }
   const std::string compositor = CompositorWithOwnConfiguration();
@@ -250,7 +251,7 @@ int On(const Command& command) {
   }
   const std::string path = AutostartEntryPath();
   std::string why;
-  if (path.empty() || !WriteAutostartEntry(path, AutostartEntryText(command_line), why)) {
+  if (path.empty() || !WriteAutostartEntry(path, AutostartEntryText(command_line, watchArguments[0]), why)) {
     std::fprintf(stderr, "%s: on for this session only: %s\n", kName, path.empty() ? "no home folder" : why.c_str());
     return 1;
   }

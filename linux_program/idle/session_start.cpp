@@ -46,11 +46,34 @@ std::string QuoteExecArgument(const std::string& argument) {
   return escaped;
 }
 
-std::string AutostartEntryText(const std::string& command) {
+std::string EscapeStringValue(const std::string& value) {
+  std::string escaped;
+  for (const char c : value) {
+    if (c == '\\') {
+      escaped += "\\\\";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == ' ' && escaped.empty()) {
+      escaped += "\\s";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string AutostartEntryText(const std::string& command, const std::string& program) {
+  // With TryExec the desktop skips the entry once the program is gone (the
+  // package removed), instead of failing to start it at every login.
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=ゆらぽん idle watcher\n"
          "Comment=Starts the ゆらぽん screen saver when the session is idle\n"
+         "TryExec=" + EscapeStringValue(program) + "\n"
          "Exec=" + command + "\n"
          "NoDisplay=true\n"
          "X-GNOME-Autostart-enabled=true\n";

@@ -11,8 +11,13 @@
 std::string AutostartEntryPath();
 
 // The entry's text for a watcher started as `command` (already quoted for
-// a desktop entry's Exec key).
-std::string AutostartEntryText(const std::string& command);
+// a desktop entry's Exec key), whose program is `program` (its path as it
+// is, unquoted).
+std::string AutostartEntryText(const std::string& command, const std::string& program);
+
+// Escapes a desktop entry's string value (backslash, control characters, a
+// leading space).
+std::string EscapeStringValue(const std::string& value);
 
 // Quotes one argument as a desktop entry's Exec key needs it.
 std::string QuoteExecArgument(const std::string& argument);

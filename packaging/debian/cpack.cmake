@@ -35,4 +35,8 @@ the settings file of the Windows screen saver of the same name. Its settings
 window, ゆらぽんの設定 in the application menu, changes that file with a live
 preview on desktops without a settings page for a screen saver.")
 
+# Removing the package ends the idle watchers users started from it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/debian/prerm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
 include(CPack)

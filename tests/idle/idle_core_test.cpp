@@ -83,11 +83,34 @@ TEST(AutostartEntry, ArgumentsAreQuotedAsDesktopEntriesNeedThem) {
 }
 
 TEST(AutostartEntry, StartsTheWatcherAndShowsInNoMenu) {
-  const std::string text = AutostartEntryText("/usr/bin/yurapon-idle watch");
+  const std::string text = AutostartEntryText("/usr/bin/yurapon-idle watch", "/usr/bin/yurapon-idle");
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
   EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
   EXPECT_NE(text.find("\nExec=/usr/bin/yurapon-idle watch\n"), std::string::npos);
   EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos);
+}
+
+// Desktops skip an entry whose TryExec names no program, so an entry left
+// in a home after the package is removed starts nothing.
+TEST(AutostartEntry, TryExecNamesTheProgramAsItIs) {
+  struct Case {
+    const char* program;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"/usr/bin/yurapon-idle", "\nTryExec=/usr/bin/yurapon-idle\n"},
+      // A string value keeps spaces and quotes; only backslashes and
+      // control characters are escaped, and a leading space.
+      {"/opt/my apps/yurapon-idle", "\nTryExec=/opt/my apps/yurapon-idle\n"},
+      {"/opt/a\\b/\"x\"", "\nTryExec=/opt/a\\\\b/\"x\"\n"},
+      {"/opt/line\nExec=evil", "\nTryExec=/opt/line\\nExec=evil\n"},
+      {" leading", "\nTryExec=\\sleading\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = AutostartEntryText("x watch", c.program);
+    EXPECT_NE(text.find(c.line), std::string::npos) << c.program << "\n" << text;
+    EXPECT_EQ(text.find("\nExec=evil"), std::string::npos) << text;
+  }
 }
 
 TEST(AutostartEntry, SwayAndHyprlandGetTheLineForTheirOwnConfiguration) {
