@@ -278,10 +278,38 @@ void ExpectRibbon(const Image& image, const AnimationState& expected, bool uniqu
   }
 }
 
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Windows come and go while a test looks for one (a program's start-up and
+// passing windows): one gone between the listing and the reading of its
+// name or state is not among those found, instead of Xlib ending the test.
+class WindowsMayGo {
+ public:
+  explicit WindowsMayGo(Display* display) : display_(display) {
+    XSync(display_, False);
+    old_ = XSetErrorHandler(IgnoreXError);
+  }
+  ~WindowsMayGo() {
+    XSync(display_, False);
+    XSetErrorHandler(old_);
+  }
+  WindowsMayGo(const WindowsMayGo&) = delete;
+  WindowsMayGo& operator=(const WindowsMayGo&) = delete;
+
+ private:
+  Display* display_;
+  XErrorHandler old_;
+};
+
+}  // namespace
+
 std::vector<Window> TopLevelWindowsNamed(Display* display, const std::string& title) {
   std::vector<Window> found;
   Window rootReturn, parent, *children = nullptr;
   unsigned count = 0;
+  const WindowsMayGo mayGo(display);
   if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count)) return found;
   const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
   for (unsigned i = 0; i < count; ++i) {
@@ -306,6 +334,7 @@ Window WaitForWindowNamed(Display* display, const std::string& title, double tim
     const std::vector<Window> windows = TopLevelWindowsNamed(display, title);
     if (windows.size() == 1) {
       XWindowAttributes attributes;
+      const WindowsMayGo mayGo(display);
       if (XGetWindowAttributes(display, windows[0], &attributes) && attributes.map_state == IsViewable) {
         return windows[0];
       }
