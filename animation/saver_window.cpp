@@ -7,6 +7,7 @@
 #include "animation/colour_ref.h"
 #include "animation/colours.h"
 #include "animation/dib_canvas.h"
+#include "animation/frame_showing.h"
 #include "framework_shared/line_drawing.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
@@ -23,10 +24,7 @@ DibCanvas canvas;
 // Kept from frame to frame, so that a frame allocates nothing.
 std::vector<Line> lines;
 LineRuns runs;
-std::vector<DamageBox> shown;
-// Rows of a band put on the window at once: a ribbon's long lines leave
-// most of their box untouched, and a band costs a blit.
-constexpr int32_t kShownRows = 64;
+FrameShowing showing;
 // Rows a band of DrawLines holds, about 256 KiB of them.
 constexpr int32_t kBandBytes = 1 << 18;
 // A paint erases the window to black and the canvas keeps its pixels; the
@@ -114,12 +112,11 @@ void DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip, HD
     const uint32_t pixel = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.blue};
     lines.push_back({dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2, pixel});
   }
+  const DamageBox shownPart{left, top, right, bottom};
+  if (showing.DrawnOnWindow(window, canvas, shownPart, lines.data(), lines.size())) return;
   const int32_t bandRows = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
   if (DrawLines(part, lines.data(), lines.size(), bandRows, runs).Empty()) return;
-  BandDamage(lines.data(), lines.size(), part.width, part.height, kShownRows, shown);
-  for (const DamageBox& band : shown) {
-    if (!band.Empty()) canvas.Show(window, {band.left + left, band.top + top, band.right + left, band.bottom + top});
-  }
+  showing.ShowBands(window, canvas, shownPart, lines.data(), lines.size());
 }
 
 void FitCanvas(HWND window) {
