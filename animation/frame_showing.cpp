@@ -8,13 +8,17 @@ namespace {
 // most of their box untouched, and a band costs a blit.
 constexpr int32_t kShownRows = 64;
 
-// Copying a frame's bands costs about their area, and at fineness 900 they
-// cover some 40 % of a ribbon's part whatever its lines; drawing the lines
-// on the window costs about a call a line.  Measured under Wine, one line
-// drawn with the pen costs as much as copying some 20,000 pixels of bands
-// would cost as many pixels of part: 150 lines over 3840 x 2160 (55,000
-// pixels a line) are drawn for less than their copy costs, 999 lines
-// there (8,300 a line) or 150 over 1920 x 1080 (13,800) copied for less.
+// Copying a frame's bands costs about their area, which grows with the
+// ribbon's part (with 150 lines at fineness 900 they cover some 40 % of
+// it); drawing its lines on the window costs about a call a line, whatever
+// the part.  Under Wine one line drawn costs about as much as copying the
+// bands of 20,000 pixels of part: 150 lines over 3840 x 2160 (55,000
+// pixels a line) cost a quarter as much drawn as copied, while 999 lines
+// there (8,300) or 150 over 1920 x 1080 (13,800) are copied for less.  The
+// choice rests on the part and the count of lines only, not on each
+// frame's bands, so that it stays the same frame after frame: a frame
+// drawn on the window leaves the canvas behind, and bringing it back costs
+// a fill of the part.
 constexpr int64_t kPartPixelsPerDrawnLine = 20000;
 
 bool DrawingIsCheaper(const DamageBox& part, size_t count) {
