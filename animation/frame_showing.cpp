@@ -13,8 +13,9 @@ constexpr int32_t kShownRows = 64;
 // it); drawing its lines on the window costs about a call a line, whatever
 // the part.  Under Wine one line drawn costs about as much as copying the
 // bands of 20,000 pixels of part: 150 lines over 3840 x 2160 (55,000
-// pixels a line) cost a quarter as much drawn as copied, while 999 lines
-// there (8,300) or 150 over 1920 x 1080 (13,800) are copied for less.  The
+// pixels a line) cost well under half as much drawn as copied, 999 lines
+// there (8,300) less copied, and 150 over 1920 x 1080 (13,800) copied
+// cost no more than the lines drawn with a pen a segment.  The
 // choice rests on the part and the count of lines only, not on each
 // frame's bands, so that it stays the same frame after frame: a frame
 // drawn on the window leaves the canvas behind, and bringing it back costs
