@@ -12,15 +12,15 @@ constexpr int32_t kShownRows = 64;
 // ribbon's part (with 150 lines at fineness 900 they cover some 40 % of
 // it); drawing its lines on the window costs about a call a line, whatever
 // the part.  Under Wine one line drawn costs about as much as copying the
-// bands of 20,000 pixels of part: 150 lines over 3840 x 2160 (55,000
-// pixels a line) cost well under half as much drawn as copied, 999 lines
-// there (8,300) less copied, and 150 over 1920 x 1080 (13,800) copied
-// cost no more than the lines drawn with a pen a segment.  The
-// choice rests on the part and the count of lines only, not on each
-// frame's bands, so that it stays the same frame after frame: a frame
-// drawn on the window leaves the canvas behind, and bringing it back costs
-// a fill of the part.
-constexpr int64_t kPartPixelsPerDrawnLine = 20000;
+// bands of 10,000 pixels of part.  Measured against the lines drawn with a
+// pen a segment: 150 lines over 3840 x 2160 (55,000 pixels a line) cost
+// well under half as much drawn as copied; over 1920 x 1080 (13,800) at
+// most 0.85 of the pens drawn, up to 1.2 copied; 999 lines over
+// 3840 x 2160 (8,300) cost less copied.  The choice rests on the part and
+// the count of lines only, not on each frame's bands, so that it stays the
+// same frame after frame: a frame drawn on the window leaves the canvas
+// behind, and bringing it back costs a fill of the part.
+constexpr int64_t kPartPixelsPerDrawnLine = 10000;
 
 bool DrawingIsCheaper(const DamageBox& part, size_t count) {
   return int64_t{part.Width()} * part.Height() > kPartPixelsPerDrawnLine * static_cast<int64_t>(count);
