@@ -212,28 +212,25 @@ Gtk::Widget& SettingsWindow::MakeIdleFrame() {
   grid.set_row_spacing(4);
   grid.set_column_spacing(8);
   const std::string range = "秒 (1～" + std::to_string(kLongestWaitSeconds) + ")";
+  // A row of seconds: its label (which the mnemonic takes to the box), the
+  // box and the unit with its range.
+  const auto secondsRow = [&](int row, const char* label, Gtk::Entry& box) {
+    auto& name = Own<Gtk::Label>(label, true);
+    name.set_mnemonic_widget(box);
+    name.set_xalign(0);
+    auto& unit = Own<Gtk::Label>(range);
+    unit.set_xalign(0);
+    grid.attach(name, 1, row);
+    grid.attach(box, 2, row);
+    grid.attach(unit, 3, row);
+  };
 
-  auto& waitLabel = Own<Gtk::Label>("待ち秒数(_W)", true);
-  waitLabel.set_mnemonic_widget(waitBox_);
-  waitLabel.set_xalign(0);
-  auto& waitUnit = Own<Gtk::Label>(range);
-  waitUnit.set_xalign(0);
-  grid.attach(waitLabel, 1, 0);
-  grid.attach(waitBox_, 2, 0);
-  grid.attach(waitUnit, 3, 0);
-
+  secondsRow(0, "待ち秒数(_W)", waitBox_);
   lockCheck_.set_label("ロックする(_K)");
   lockCheck_.set_use_underline(true);
   SayName(lockCheck_, "ロックする");
-  auto& lockLabel = Own<Gtk::Label>("ロック秒数(_O)", true);
-  lockLabel.set_mnemonic_widget(lockBox_);
-  lockLabel.set_xalign(0);
-  auto& lockUnit = Own<Gtk::Label>(range);
-  lockUnit.set_xalign(0);
   grid.attach(lockCheck_, 0, 1);
-  grid.attach(lockLabel, 1, 1);
-  grid.attach(lockBox_, 2, 1);
-  grid.attach(lockUnit, 3, 1);
+  secondsRow(1, "ロック秒数(_O)", lockBox_);
 
   for (Gtk::Entry* box : {&waitBox_, &lockBox_}) {
     box->set_width_chars(7);

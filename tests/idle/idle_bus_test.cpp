@@ -16,16 +16,6 @@
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
-}
-
 class IdleOnTheSessionBus : public ::testing::Test {
  protected:
   void SetUp() override {

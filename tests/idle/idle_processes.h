@@ -3,6 +3,7 @@
 // a process group of its own, so that ending it ends all it started.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,14 @@
 #include <vector>
 
 #include "compositor_session.h"
+#include "support/environment.h"
 
 constexpr double kDeadline = 30;
+
+inline bool Exists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
 
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -50,19 +57,7 @@ inline Process Start(const std::vector<std::string>& argv, const std::vector<std
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     dup2(out, 1);
-    for (const std::string& change : environment) {
-      const size_t equals = change.find('=');
-      if (equals == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-      }
-    }
-    std::vector<char*> pointers;
-    for (const std::string& a : argv) pointers.push_back(const_cast<char*>(a.c_str()));
-    pointers.push_back(nullptr);
-    execvp(pointers[0], pointers.data());
-    _exit(127);
+    ExecWithEnvironment(argv, environment);
   }
   close(in[0]);
   process.in = in[1];

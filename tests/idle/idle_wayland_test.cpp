@@ -26,11 +26,6 @@ namespace {
 constexpr int kWaitSeconds = 2;
 constexpr int kKeyA = 30;  // evdev's
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 int NonBlack(const Image& image) {
   int count = 0;
   for (const uint32_t pixel : image.pixels) count += pixel != 0;

@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-bool Exists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
-}
-
 TEST(IdleOnAnXServerThatGoes, TheWatcherEndsAndLeavesNoSaver) {
   TempFolder folder;
   const std::string runtime = folder.path + "/run", config = folder.path + "/config";

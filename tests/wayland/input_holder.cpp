@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "compositor_session.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -31,9 +32,6 @@ bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<
     error = "pipe failed";
     return false;
   }
-  std::vector<char*> arguments;
-  for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
-  arguments.push_back(nullptr);
   name_.clear();
   for (const std::string& a : argv) name_ += (name_.empty() ? "" : " ") + a;
   pid_ = fork();
@@ -42,16 +40,7 @@ bool InputHolder::Start(const std::vector<std::string>& argv, const std::vector<
     dup2(out[1], 1);
     close(in[1]);
     close(out[0]);
-    for (const std::string& change : environment) {
-      const size_t equals = change.find('=');
-      if (equals == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-      }
-    }
-    execvp(arguments[0], arguments.data());
-    _exit(127);
+    ExecWithEnvironment(argv, environment);
   }
   close(in[0]);
   close(out[1]);

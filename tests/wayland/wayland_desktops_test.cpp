@@ -32,6 +32,7 @@
 #include "compositor_session.h"
 #include "hack/ribbon_hack.h"
 #include "input_holder.h"
+#include "support/environment.h"
 #include "support/wayland_desk.h"
 #include "wayland/buffer_canvas.h"
 #include "linux_program/ribbon_on_wayland.h"
@@ -48,11 +49,6 @@ int NonBlackPixelsOf(const Image& image) {
   int count = 0;
   for (const uint32_t pixel : image.pixels) count += pixel != 0;
   return count;
-}
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
 }
 
 // Whether it is still running; it stays waitable either way.
@@ -199,19 +195,7 @@ pid_t StartInBackground(const std::vector<std::string>& argv, const std::vector<
     dup2(null, 1);
     dup2(err, 2);
     setpgid(0, 0);
-    for (const std::string& change : environment) {
-      const size_t equals = change.find('=');
-      if (equals == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-      }
-    }
-    std::vector<char*> arguments;
-    for (const std::string& a : argv) arguments.push_back(const_cast<char*>(a.c_str()));
-    arguments.push_back(nullptr);
-    execvp(arguments[0], arguments.data());
-    _exit(127);
+    ExecWithEnvironment(argv, environment);
   }
   return pid;
 }
