@@ -1,37 +1,35 @@
 #include "animation/saver_window.h"
 
 #include <algorithm>
-#include <ctime>
+#include <memory>
 #include <vector>
 
-#include "animation/colour_ref.h"
-#include "animation/colours.h"
 #include "animation/dib_canvas.h"
-#include "animation/frame_showing.h"
-#include "framework_shared/line_drawing.h"
+#include "animation/window_canvas.h"
+#include "hack/ribbon_hack.h"
+#include "hack/run_seed.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
 
 namespace {
 
-// One ribbon over the whole window, or one on each monitor's part of it.
-std::vector<PlacedRibbon> ribbons;
+// One hack over the whole window, or one on each monitor's part of it.
+struct RibbonPlace {
+  Area area;
+  std::unique_ptr<SaverHack> hack;
+};
+std::vector<RibbonPlace> ribbons;
+// Whether each ribbon keeps to its area.
+bool clipped = false;
+// Every later start's seed instead of the run's, for tests.
+std::optional<uint32_t> testSeed;
 
 // The window's picture, drawn here; each frame puts on the window, band by
 // band, the columns it drew in.  With none (Windows could not make one),
 // frames are drawn on the window itself.
 DibCanvas canvas;
-// Kept from frame to frame, so that a frame allocates nothing.
-std::vector<Line> lines;
-LineRuns runs;
-FrameShowing showing;
-// Rows a band of DrawLines holds, about 256 KiB of them.
-constexpr int32_t kBandBytes = 1 << 18;
-// A paint erases the window to black and the canvas keeps its pixels; the
-// next frame shows them again all the same.  Every pixel not black is one
-// of the trail, which each frame draws again (its oldest segment in black,
-// the last colour it leaves), so only black lies outside what a frame
-// touches, in the canvas as on the window.
+PictureCanvas pictureCanvas(canvas);
+PenCanvas penCanvas;
 
 struct MonitorList {
   HWND window;
@@ -61,62 +59,21 @@ std::vector<Area> AreasFor(HWND window, int32_t width, int32_t height, int32_t m
   return RibbonAreas(monitorMode, width, height, list.monitors, list.primary);
 }
 
+// A ribbon reaches one pixel past its area's right and bottom edges, which
+// on a monitor beside it would be that monitor's first column or row: beside
+// others, or alone on one monitor, each ribbon keeps to its area.
 void StartRibbonsIn(HWND window) {
   RECT client;
   GetClientRect(window, &client);
   const int32_t width = client.right - client.left, height = client.bottom - client.top;
-  StartRibbons(ribbons, AreasFor(window, width, height, settings.monitorMode), settings,
-               static_cast<uint32_t>(std::time(nullptr)));
-}
-
-// A ribbon reaches one pixel past its area's right and bottom edges, which
-// on a monitor beside it would be that monitor's first column or row: beside
-// others, or alone on one monitor, each ribbon keeps to its area.
-bool RibbonsClipped() { return ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors; }
-
-void DrawTrail(HDC dc, const PlacedRibbon& ribbon, bool clip) {
-  const int x = ribbon.area.left, y = ribbon.area.top;
-  if (clip) {
-    SaveDC(dc);
-    IntersectClipRect(dc, ribbon.area.left, ribbon.area.top, ribbon.area.right, ribbon.area.bottom);
+  const std::vector<Area> areas = AreasFor(window, width, height, settings.monitorMode);
+  const uint32_t seed = testSeed ? *testSeed : FreshRunSeed();
+  ribbons.clear();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    ribbons.push_back({areas[i], MakeRibbonHack(settings, seed, i, areas.size())});
+    ribbons.back().hack->Start(areas[i].Width(), areas[i].Height());
   }
-  for (const Segment& segment : ribbon.state.trail) {
-    HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(segment.red, segment.green, segment.blue));
-    HGDIOBJ previous = SelectObject(dc, pen);
-    const POINT ends[2] = {{x + segment.x1, y + segment.y1}, {x + segment.x2, y + segment.y2}};
-    Polyline(dc, ends, 2);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
-  }
-  if (clip) RestoreDC(dc, -1);
-}
-
-// The same pixels as DrawTrail, in the canvas, one colour a segment and no
-// pen; then what each band of rows of them holds goes on the window.
-void DrawTrailInto(PixelBuffer& whole, const PlacedRibbon& ribbon, bool clip, HDC window) {
-  int32_t left = 0, top = 0, right = whole.width, bottom = whole.height;
-  if (clip) {
-    left = std::max(left, ribbon.area.left);
-    top = std::max(top, ribbon.area.top);
-    right = std::min(right, ribbon.area.right);
-    bottom = std::min(bottom, ribbon.area.bottom);
-  }
-  if (right <= left || bottom <= top) return;
-  PixelBuffer part{whole.pixels + static_cast<std::ptrdiff_t>(top) * whole.stride + left, right - left, bottom - top,
-                   whole.stride};
-  const int32_t dx = ribbon.area.left - left, dy = ribbon.area.top - top;
-  lines.clear();
-  for (const Segment& segment : ribbon.state.trail) {
-    const ClampedColour c = ClampColour(segment.red, segment.green, segment.blue);
-    // As GDI stores a pen's colour in a 32-bit DIB: no alpha.
-    const uint32_t pixel = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.blue};
-    lines.push_back({dx + segment.x1, dy + segment.y1, dx + segment.x2, dy + segment.y2, pixel});
-  }
-  const DamageBox shownPart{left, top, right, bottom};
-  if (showing.DrawnOnWindow(window, canvas, shownPart, lines.data(), lines.size())) return;
-  const int32_t bandRows = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
-  if (DrawLines(part, lines.data(), lines.size(), bandRows, runs).Empty()) return;
-  showing.ShowBands(window, canvas, shownPart, lines.data(), lines.size());
+  clipped = ribbons.size() > 1 || settings.monitorMode != kOneRibbonOverAllMonitors;
 }
 
 void FitCanvas(HWND window) {
@@ -128,18 +85,30 @@ void FitCanvas(HWND window) {
 }  // namespace
 
 void DrawFrameWithPens(HDC dc) {
-  const bool clip = RibbonsClipped();
-  for (const PlacedRibbon& ribbon : ribbons) DrawTrail(dc, ribbon, clip);
+  for (RibbonPlace& ribbon : ribbons) {
+    penCanvas.Aim(dc, ribbon.area, clipped);
+    ribbon.hack->Repaint(penCanvas);
+  }
 }
 
 const AnimationState& CurrentAnimation() {
   static const AnimationState none;
-  return ribbons.empty() ? none : ribbons.front().state;
+  const AnimationState* first = ribbons.empty() ? nullptr : RibbonAnimation(*ribbons.front().hack);
+  return first != nullptr ? *first : none;
 }
 
-const std::vector<PlacedRibbon>& CurrentRibbons() { return ribbons; }
+std::vector<RunningRibbon> CurrentRibbons() {
+  std::vector<RunningRibbon> running;
+  for (const RibbonPlace& ribbon : ribbons) {
+    const AnimationState* state = RibbonAnimation(*ribbon.hack);
+    if (state != nullptr) running.push_back({ribbon.area, *state});
+  }
+  return running;
+}
 
 bool DrawsInCanvas() { return canvas.Ready(); }
+
+void FixRunSeedForTests(std::optional<uint32_t> seed) { testSeed = seed; }
 
 void StartAnimation(HWND window) {
   ReadSettings();
@@ -150,21 +119,27 @@ void StartAnimation(HWND window) {
 
 void StepFrame() {
   HDC dc = GetDC(hMainWindow);
-  AdvanceRibbons(ribbons);
   if (canvas.Ready()) {
-    const bool clip = RibbonsClipped();
     PixelBuffer& pixels = canvas.Pixels();
-    for (const PlacedRibbon& ribbon : ribbons) DrawTrailInto(pixels, ribbon, clip, dc);
+    for (RibbonPlace& ribbon : ribbons) {
+      pictureCanvas.Aim(pixels, ribbon.area, clipped, dc);
+      ribbon.hack->Draw(pictureCanvas);
+    }
   } else {
-    DrawFrameWithPens(dc);
+    for (RibbonPlace& ribbon : ribbons) {
+      penCanvas.Aim(dc, ribbon.area, clipped);
+      ribbon.hack->Draw(penCanvas);
+    }
   }
   ReleaseDC(hMainWindow, dc);
 }
 
 void StepFrameWithPens() {
   HDC dc = GetDC(hMainWindow);
-  AdvanceRibbons(ribbons);
-  DrawFrameWithPens(dc);
+  for (RibbonPlace& ribbon : ribbons) {
+    penCanvas.Aim(dc, ribbon.area, clipped);
+    ribbon.hack->Draw(penCanvas);
+  }
   ReleaseDC(hMainWindow, dc);
 }
 

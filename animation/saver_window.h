@@ -1,9 +1,14 @@
 #pragma once
+// The saver window: one ribbon hack over the whole window, or one on each
+// monitor's part of it, each drawing through a canvas on the window's own
+// picture (or, when none could be made, on the window with pens).
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "animation/monitor_layout.h"
+#include "animation/monitor_areas.h"
 #include "animation/ribbon.h"
 
 constexpr UINT_PTR kTimerId = 1;
@@ -28,7 +33,18 @@ void DrawFrameWithPens(HDC dc);
 // window, when Windows could not make one).
 bool DrawsInCanvas();
 
+// A ribbon that runs: where in the window, and its state there (in the
+// area's own coordinates, from its top left), valid until it starts again.
+struct RunningRibbon {
+  Area area;
+  const AnimationState& state;
+};
+
 // The running animation, for tests that check what was drawn: the first
 // ribbon, and all of them.
 const AnimationState& CurrentAnimation();
-const std::vector<PlacedRibbon>& CurrentRibbons();
+std::vector<RunningRibbon> CurrentRibbons();
+
+// For tests that need a known picture: every later start takes `seed` as
+// its run's seed instead of the time; none gives the time back.
+void FixRunSeedForTests(std::optional<uint32_t> seed);

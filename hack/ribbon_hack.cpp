@@ -18,6 +18,8 @@ class RibbonHack final : public SaverHack {
     StartRibbonAmong(animation_, width, height, settings_, seed_ ? *seed_ : FreshRunSeed(), index_, count_);
   }
 
+  const AnimationState& Animation() const { return animation_; }
+
   void Reshape(int32_t width, int32_t height) override { Start(width, height); }
 
   void Draw(SaverCanvas& canvas) override {
@@ -50,4 +52,9 @@ class RibbonHack final : public SaverHack {
 std::unique_ptr<SaverHack> MakeRibbonHack(const Settings& settings, std::optional<uint32_t> seed, std::size_t index,
                                           std::size_t count) {
   return std::make_unique<RibbonHack>(settings, seed, index, count);
+}
+
+const AnimationState* RibbonAnimation(const SaverHack& hack) {
+  const RibbonHack* ribbon = dynamic_cast<const RibbonHack*>(&hack);
+  return ribbon != nullptr ? &ribbon->Animation() : nullptr;
 }

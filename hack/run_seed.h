@@ -1,6 +1,6 @@
 #pragma once
-// The seed of a run that is not given one: RunSeed of the present time and
-// this process.
+// The seed of a run that is not given one: on Linux RunSeed of the present
+// time and this process, on Windows the time alone.
 #include <cstdint>
 
 #include "animation/ribbon_seeds.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What a Linux front end (the X11 framework, or any other that draws into a
-// window or a buffer) needs of a hack, and what a hack needs of it, in the
+// What a front end (the X11 and Wayland frameworks, the Windows saver
+// window, or any other that draws into a window or a buffer) needs of a hack, and what a hack needs of it, in the
 // shape of XScreenSaver's own split: the front end owns the display, the
 // windows, the events, the pacing, the signals and the frame-rate overlay;
 // the hack owns its state and says what to draw.  Nothing here depends on

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/monitor_areas.h"
 #include "animation/random.h"
 
 namespace {
@@ -21,6 +22,25 @@ std::string Show(const std::vector<Area>& areas) {
             std::to_string(a.bottom) + ") ";
   }
   return text;
+}
+
+// A ribbon on each area, started as every front end starts them.
+struct PlacedRibbon {
+  Area area;
+  AnimationState state;
+};
+
+std::vector<PlacedRibbon> StartRibbons(const std::vector<Area>& areas, const Settings& stored, uint32_t seed) {
+  std::vector<PlacedRibbon> ribbons(areas.size());
+  for (size_t i = 0; i < areas.size(); ++i) {
+    ribbons[i].area = areas[i];
+    StartRibbonAmong(ribbons[i].state, areas[i].Width(), areas[i].Height(), stored, seed, i, areas.size());
+  }
+  return ribbons;
+}
+
+void AdvanceRibbons(std::vector<PlacedRibbon>& ribbons) {
+  for (PlacedRibbon& ribbon : ribbons) AdvanceRibbon(ribbon.state);
 }
 
 bool Same(const std::vector<Area>& a, const std::vector<Area>& b) {
@@ -65,7 +85,7 @@ TEST(RibbonAreas, EachModeOnTwoMonitors) {
   }
 }
 
-TEST(StartRibbons, OneRibbonIsTodaysPictureFromTheProcessSequence) {
+TEST(StartRibbonAmong, OneRibbonIsTodaysPictureFromTheProcessSequence) {
   // The same numbers as a ribbon started alone over the whole window.
   const Settings stored{40, 300, 1, 1, 8};
   AnimationState alone;
@@ -75,8 +95,7 @@ TEST(StartRibbons, OneRibbonIsTodaysPictureFromTheProcessSequence) {
     AdvanceRibbon(alone);
     expected.push_back(alone);
   }
-  std::vector<PlacedRibbon> ribbons;
-  StartRibbons(ribbons, RibbonAreas(0, 2304, 1024, kTwoMonitors, 0), stored, 1234);
+  std::vector<PlacedRibbon> ribbons = StartRibbons(RibbonAreas(0, 2304, 1024, kTwoMonitors, 0), stored, 1234);
   ASSERT_EQ(ribbons.size(), 1u);
   EXPECT_FALSE(ribbons[0].state.ownSequence);
   EXPECT_EQ(ribbons[0].state.centreX, 1152);
@@ -91,9 +110,8 @@ TEST(StartRibbons, OneRibbonIsTodaysPictureFromTheProcessSequence) {
   }
 }
 
-TEST(StartRibbons, EachMonitorsRibbonHasItsOwnSizeAndCentre) {
-  std::vector<PlacedRibbon> ribbons;
-  StartRibbons(ribbons, RibbonAreas(1, 2304, 1024, kTwoMonitors, 0), Settings{}, 99);
+TEST(StartRibbonAmong, EachMonitorsRibbonHasItsOwnSizeAndCentre) {
+  std::vector<PlacedRibbon> ribbons = StartRibbons(RibbonAreas(1, 2304, 1024, kTwoMonitors, 0), Settings{}, 99);
   ASSERT_EQ(ribbons.size(), 2u);
   EXPECT_EQ(ribbons[0].state.centreX, 640);
   EXPECT_EQ(ribbons[0].state.centreY, 512);
@@ -118,13 +136,12 @@ TEST(StartRibbons, EachMonitorsRibbonHasItsOwnSizeAndCentre) {
   }
 }
 
-TEST(StartRibbons, SideBySideRibbonsNeverMoveInStepAndLeaveTheProcessSequenceAlone) {
+TEST(StartRibbonAmong, SideBySideRibbonsNeverMoveInStepAndLeaveTheProcessSequenceAlone) {
   // Two monitors of the same size: only their sequences tell them apart.
   const std::vector<Area> twins{{0, 0, 800, 600}, {800, 0, 1600, 600}};
   for (uint32_t seed : {0u, 1u, 2u, 1766200000u, 0xFFFFFFFFu}) {
     RandomSeed(1);
-    std::vector<PlacedRibbon> ribbons;
-    StartRibbons(ribbons, RibbonAreas(1, 1600, 600, twins, 0), Settings{20, 100, 1, 1, 8}, seed);
+    std::vector<PlacedRibbon> ribbons = StartRibbons(RibbonAreas(1, 1600, 600, twins, 0), Settings{20, 100, 1, 1, 8}, seed);
     ASSERT_EQ(ribbons.size(), 2u);
     EXPECT_TRUE(ribbons[0].state.ownSequence);
     EXPECT_TRUE(ribbons[1].state.ownSequence);

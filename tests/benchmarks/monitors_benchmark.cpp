@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "animation/colours.h"
+#include "animation/monitor_areas.h"
 #include "animation/monitor_layout.h"
 #include "settings/settings.h"
 
@@ -31,12 +32,25 @@ constexpr int32_t kWidth = 1920 + 3840;
 constexpr int32_t kHeight = 2160;
 const std::vector<Area> kMonitors{{0, 0, 1920, 1080}, {1920, 0, kWidth, kHeight}};
 
+struct PlacedRibbon {
+  Area area;
+  AnimationState state;
+};
+
+void AdvanceRibbons(std::vector<PlacedRibbon>& ribbons) {
+  for (PlacedRibbon& ribbon : ribbons) AdvanceRibbon(ribbon.state);
+}
+
 std::vector<PlacedRibbon> Started(int32_t monitorMode) {
   Settings heaviest;
   heaviest.lineCount = kLineCount;
   heaviest.monitorMode = monitorMode;
-  std::vector<PlacedRibbon> ribbons;
-  StartRibbons(ribbons, RibbonAreas(monitorMode, kWidth, kHeight, kMonitors, 0), heaviest, 1);
+  const std::vector<Area> areas = RibbonAreas(monitorMode, kWidth, kHeight, kMonitors, 0);
+  std::vector<PlacedRibbon> ribbons(areas.size());
+  for (size_t i = 0; i < areas.size(); ++i) {
+    ribbons[i].area = areas[i];
+    StartRibbonAmong(ribbons[i].state, areas[i].Width(), areas[i].Height(), heaviest, 1, i, areas.size());
+  }
   // Start from full trails, as the saver runs almost all of its life.
   for (int32_t i = 0; i <= kLineCount; ++i) AdvanceRibbons(ribbons);
   return ribbons;

@@ -100,7 +100,7 @@ struct LitCounts {
 // Every lit pixel must lie on a segment of the ribbon whose area holds it;
 // a pixel in no ribbon's area must be black.  The picture and the ribbons'
 // areas are in the window's coordinates.
-void Count(const Capture& picture, const std::vector<PlacedRibbon>& ribbons, LitCounts& counts) {
+void Count(const Capture& picture, const std::vector<RunningRibbon>& ribbons, LitCounts& counts) {
   const Layout& layout = TheLayout();
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
@@ -112,8 +112,8 @@ void Count(const Capture& picture, const std::vector<PlacedRibbon>& ribbons, Lit
       } else {
         for (const RECT& part : layout.uncovered) counts.uncovered += Inside(InWindow(part), x, y);
       }
-      const PlacedRibbon* owner = nullptr;
-      for (const PlacedRibbon& ribbon : ribbons) {
+      const RunningRibbon* owner = nullptr;
+      for (const RunningRibbon& ribbon : ribbons) {
         const Area& a = ribbon.area;
         if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) owner = &ribbon;
       }
@@ -209,7 +209,7 @@ TEST_F(TwoMonitors, EachMonitorRunsItsOwnRibbonInsideIt) {
   GetWindowRect(saver_, &window);
   EXPECT_TRUE(SameRect(window, TheLayout().virtualScreen)) << "still one window over everything: " << Show(window);
   EXPECT_NE(GetWindowLongW(saver_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-  const std::vector<PlacedRibbon>& ribbons = CurrentRibbons();
+  const std::vector<RunningRibbon>& ribbons = CurrentRibbons();
   ASSERT_EQ(ribbons.size(), 2u);
   const RECT main = InWindow(TheLayout().main), other = InWindow(TheLayout().other);
   EXPECT_TRUE(SameArea(ribbons[0].area, main) || SameArea(ribbons[1].area, main))
@@ -250,7 +250,7 @@ TEST_F(TwoMonitors, ADisplayChangeStartsTheRibbonsAgainOverTheWholeScreen) {
   GetWindowRect(saver_, &window);
   EXPECT_TRUE(SameRect(window, TheLayout().virtualScreen)) << Show(window);
   ASSERT_EQ(CurrentRibbons().size(), 2u);
-  for (const PlacedRibbon& ribbon : CurrentRibbons()) {
+  for (const RunningRibbon& ribbon : CurrentRibbons()) {
     EXPECT_TRUE(SameArea(ribbon.area, InWindow(TheLayout().main)) || SameArea(ribbon.area, InWindow(TheLayout().other)));
     EXPECT_EQ(ribbon.state.frameCounter, 0) << "started again";
   }
