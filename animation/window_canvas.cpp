@@ -5,9 +5,6 @@
 
 namespace {
 
-// Rows of a band put on the window at once: a ribbon's long lines leave
-// most of their box untouched, and a band costs a blit.
-constexpr int32_t kShownRows = 64;
 // Rows a band of DrawLines holds, about 256 KiB of them.
 constexpr int32_t kBandBytes = 1 << 18;
 
@@ -35,6 +32,11 @@ void PictureCanvas::Aim(PixelBuffer& whole, const Area& area, bool clip, HDC win
   bandRows_ = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
 }
 
+// A paint erases the window to black and the picture keeps its pixels; the
+// next frame shows them again all the same.  Every pixel not black is one
+// of the trail, which each frame draws again (its oldest segment in black,
+// the last colour it leaves), so only black lies outside what a frame
+// touches, in the picture as on the window.
 void PictureCanvas::DrawSegments(const ColouredSegment* segments, size_t count) {
   if (part_.pixels == nullptr) return;
   lines_.clear();
@@ -44,22 +46,10 @@ void PictureCanvas::DrawSegments(const ColouredSegment* segments, size_t count) 
     const uint32_t pixel = (uint32_t{s.colour.red} << 16) | (uint32_t{s.colour.green} << 8) | uint32_t{s.colour.blue};
     lines_.push_back({dx_ + s.x1, dy_ + s.y1, dx_ + s.x2, dy_ + s.y2, pixel});
   }
+  const DamageBox part{left_, top_, left_ + part_.width, top_ + part_.height};
+  if (showing_.DrawnOnWindow(window_, picture_, part, lines_.data(), lines_.size())) return;
   if (DrawLines(part_, lines_.data(), lines_.size(), bandRows_, runs_).Empty()) return;
-  ShowDrawn();
-}
-
-// A paint erases the window to black and the picture keeps its pixels; the
-// next frame shows them again all the same.  Every pixel not black is one
-// of the trail, which each frame draws again (its oldest segment in black,
-// the last colour it leaves), so only black lies outside what a frame
-// touches, in the picture as on the window.
-void PictureCanvas::ShowDrawn() {
-  BandDamage(lines_.data(), lines_.size(), part_.width, part_.height, kShownRows, shown_);
-  for (const DamageBox& band : shown_) {
-    if (!band.Empty()) {
-      picture_.Show(window_, {band.left + left_, band.top + top_, band.right + left_, band.bottom + top_});
-    }
-  }
+  showing_.ShowBands(window_, picture_, part, lines_.data(), lines_.size());
 }
 
 void PenCanvas::Aim(HDC dc, const Area& area, bool clip) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/dib_canvas.h"
+#include "animation/frame_showing.h"
 #include "animation/monitor_areas.h"
 #include "framework_shared/line_drawing.h"
 #include "hack/saver_hack.h"
@@ -26,9 +27,6 @@ class PictureCanvas final : public SaverCanvas {
   void DrawSegments(const ColouredSegment* segments, size_t count) override;
 
  private:
-  // What the lines just drawn changed goes from the picture on the window.
-  void ShowDrawn();
-
   DibCanvas& picture_;
   HDC window_ = nullptr;
   // The part of the picture drawn in, at (left_, top_) of it; the hack's
@@ -39,7 +37,7 @@ class PictureCanvas final : public SaverCanvas {
   // Kept from frame to frame, so that a frame allocates nothing.
   std::vector<Line> lines_;
   LineRuns runs_;
-  std::vector<DamageBox> shown_;
+  FrameShowing showing_;
 };
 
 class PenCanvas final : public SaverCanvas {

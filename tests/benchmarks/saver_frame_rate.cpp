@@ -329,10 +329,12 @@ double TotalCpu(const Sample& s) {
   return total;
 }
 
-// The saver's frames against the floor's, `rounds` turns each of
+// The saver's frames against the floor's, `rounds` turns each of at least
 // `framesPerTurn` frames back to back, at one setting; false when the
-// window could not be made or went.
-bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, int rounds) {
+// window could not be made or went.  A turn lasts at least `turnSeconds`:
+// CPU time under Wine comes in ticks of 10 ms, and a cheap frame's turn of
+// a few hundred milliseconds would be measured to no better than a tenth.
+bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, double turnSeconds, int rounds) {
   settings = Settings{};
   settings.lineCount = lineCount;
   settings.fineness = fineness;
@@ -348,6 +350,11 @@ bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, in
   long ignored = 0;
   bool alive = Pump(saver, kSettleSeconds, &ignored);
   for (int32_t i = 0; alive && i <= lineCount; ++i) StepFrame();
+  const double start = WallSeconds();
+  for (int i = 0; alive && i < framesPerTurn; ++i) StepFrame();
+  GdiFlush();
+  const double perFrame = (WallSeconds() - start) / framesPerTurn;
+  if (perFrame > 0) framesPerTurn = std::max(framesPerTurn, static_cast<int>(turnSeconds / perFrame) + 1);
   std::vector<double> ratios;
   double saverCpu = 0, floorCpu = 0;
   for (int round = 0; alive && round < rounds; ++round) {
@@ -372,10 +379,10 @@ bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, in
   std::sort(ratios.begin(), ratios.end());
   const double frames = static_cast<double>(framesPerTurn) * rounds;
   std::printf("%ldx%ld lineCount %4d fineness %4d: CPU ms per frame (all processes) saver %6.2f, GDI floor %6.2f; "
-              "saver/floor median %.2f (%.2f to %.2f over %d rounds)\n",
+              "saver/floor median %.2f (%.2f to %.2f over %d rounds of %d frames)\n",
               static_cast<long>(client.right), static_cast<long>(client.bottom), lineCount, fineness,
               saverCpu * 1000 / frames, floorCpu * 1000 / frames, ratios[ratios.size() / 2], ratios.front(),
-              ratios.back(), rounds);
+              ratios.back(), rounds, framesPerTurn);
   std::fflush(stdout);
   return true;
 }
@@ -426,10 +433,13 @@ int main(int argc, char** argv) {
   const double timerRate = MeasureTimer(seconds);
   bool whole = timerRate > 0;
   for (int32_t mode : modes) whole = MeasureSaver(mode, seconds, timerRate) && whole;
-  // Turns long enough to outweigh the pump between them, five rounds.
+  // Turns long enough to outweigh the pump between them and the CPU
+  // clock's tick, five rounds.
   const int framesPerTurn = std::max(10, static_cast<int>(seconds * 40));
   for (int32_t lineCount : {150, 999}) {
-    for (int32_t fineness : {900, 4999}) whole = CompareWithFloor(lineCount, fineness, framesPerTurn, 5) && whole;
+    for (int32_t fineness : {900, 4999}) {
+      whole = CompareWithFloor(lineCount, fineness, framesPerTurn, seconds / 10, 5) && whole;
+    }
   }
   return whole ? 0 : 1;
 }
