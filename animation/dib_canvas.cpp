@@ -1,5 +1,8 @@
 #include "animation/dib_canvas.h"
 
+#include <algorithm>
+#include <cstddef>
+
 DibCanvas::~DibCanvas() { Release(); }
 
 bool DibCanvas::Resize(int32_t width, int32_t height) {
@@ -34,6 +37,11 @@ void DibCanvas::Release() {
   bitmap_ = nullptr;
   previous_ = nullptr;
   pixels_ = PixelBuffer{};
+}
+
+void DibCanvas::Blacken() {
+  PixelBuffer& pixels = Pixels();
+  std::fill(pixels.pixels, pixels.pixels + static_cast<std::ptrdiff_t>(pixels.stride) * pixels.height, 0u);
 }
 
 PixelBuffer& DibCanvas::Pixels() {

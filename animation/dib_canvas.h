@@ -19,6 +19,8 @@ class DibCanvas {
   // false, and nothing held, when Windows cannot make one that big.
   bool Resize(int32_t width, int32_t height);
   void Release();
+  // All of it black again, at the size it has.
+  void Blacken();
   bool Ready() const { return bitmap_ != nullptr; }
 
   // The pixels, once GDI has finished what it was doing to them.

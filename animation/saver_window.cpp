@@ -151,9 +151,12 @@ void RestartForDisplayChange(HWND window) {
     SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_NOACTIVATE);
   }
-  // What the old layout drew goes; the class background is black.
+  // What the old layout drew goes, from the window (the class background
+  // is black) and from the picture, whose bands the new ribbons show.
   InvalidateRect(window, nullptr, TRUE);
   UpdateWindow(window);
+  FitCanvas(window);
+  if (canvas.Ready()) canvas.Blacken();
   StartRibbonsIn(window);
 }
 

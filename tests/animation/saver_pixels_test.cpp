@@ -212,6 +212,15 @@ std::string CompareFrames(const SettingsCase& c, int32_t monitorMode, bool previ
       pens.Resize(client.right, client.bottom);
       SendMessageW(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(client.right, client.bottom));
       if (CurrentAnimation().centreX != client.right / 2) return "the ribbon did not start again at the new size";
+    } else if (!preview && frame == frames * 2 / 3) {
+      // The displays changed but the screen kept its size: the ribbons
+      // start again on black, and nothing of the old ones comes back.
+      SendMessageW(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(client.right, client.bottom));
+      if (saver.Client().right != client.right || saver.Client().bottom != client.bottom) {
+        return "the screen changed its size";
+      }
+      if (CurrentAnimation().frameCounter != 0) return "the ribbon did not start again";
+      pens.Blacken(client);
     }
     PumpPending();
     if (frame <= 2 || frame % 40 == 0 || frame == frames || frame == frames / 3 + 1 || frame == frames / 2 + 1 ||
