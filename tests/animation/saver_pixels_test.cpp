@@ -16,6 +16,7 @@
 #include "dpi/dpi_session.h"
 #include "scrnsave/scrnsave.h"
 #include "settings/settings_store.h"
+#include "support/dib_section.h"
 #include "support/gdi_slots.h"
 #include "support/message_pump.h"
 #include "support/screen_capture.h"
@@ -27,41 +28,24 @@ namespace {
 // The reference picture: a DIB section the pens draw in.
 class Reference {
  public:
-  Reference(int width, int height) { Resize(width, height); }
-  ~Reference() { Release(); }
-  Reference(const Reference&) = delete;
-  Reference& operator=(const Reference&) = delete;
+  Reference(int width, int height) : dib_(width, height) {}
 
   // Black, at a new size, as the window is after one.
-  void Resize(int width, int height) {
-    Release();
-    width_ = width;
-    height_ = height;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<const uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  bool Ready() const { return bits_ != nullptr; }
-  HDC Dc() const { return dc_; }
-  void Blacken(const RECT& r) { FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }
+  void Resize(int width, int height) { dib_.Resize(width, height); }
+  bool Ready() const { return dib_.Ready(); }
+  HDC Dc() const { return dib_.Dc(); }
+  void Blacken(const RECT& r) { FillRect(dib_.Dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }
 
   // The first pixels where the window differs, said; empty when none does.
   std::string DifferencesFrom(const Capture& shown) const {
-    GdiFlush();
-    if (shown.width != width_ || shown.height != height_) return "the window is not the reference's size";
+    const int width = dib_.Width(), height = dib_.Height();
+    if (shown.width != width || shown.height != height) return "the window is not the reference's size";
+    const uint32_t* bits = dib_.Bits();
     int differing = 0;
     std::ostringstream text;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const uint32_t p = bits_[static_cast<size_t>(y) * width_ + x];
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t p = bits[static_cast<size_t>(y) * width + x];
         const COLORREF expected = RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
         if (shown.at(x, y) == expected) continue;
         if (++differing <= 3) {
@@ -75,20 +59,7 @@ class Reference {
   }
 
  private:
-  void Release() {
-    if (previous_) SelectObject(dc_, previous_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-    dc_ = nullptr;
-    bitmap_ = nullptr;
-    previous_ = nullptr;
-    bits_ = nullptr;
-  }
-  int width_ = 0, height_ = 0;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  const uint32_t* bits_ = nullptr;
+  DibSection dib_;
 };
 
 struct SettingsCase {

@@ -10,68 +10,42 @@
 #include <vector>
 
 #include "framework_shared/line_drawing.h"
+#include "support/dib_section.h"
 
 namespace {
 
 constexpr int32_t kWidth = 160;
 constexpr int32_t kHeight = 120;
 
-// A top-down 32-bit DIB section selected into a memory DC.
+// Lines drawn as a ribbon's segments are, into a DIB section.
 class GdiCanvas {
  public:
-  GdiCanvas(int32_t width, int32_t height) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    if (dc_ && bitmap_) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~GdiCanvas() {
-    if (previous_) SelectObject(dc_, previous_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  GdiCanvas(const GdiCanvas&) = delete;
-  GdiCanvas& operator=(const GdiCanvas&) = delete;
+  GdiCanvas(int32_t width, int32_t height) : dib_(width, height) {}
 
-  bool Ready() const { return dc_ && bitmap_ && bits_ && previous_; }
+  bool Ready() const { return dib_.Ready(); }
 
-  void Clear() {
-    GdiFlush();
-    std::memset(bits_, 0, static_cast<std::size_t>(width_) * height_ * sizeof(uint32_t));
-  }
+  void Clear() { std::memset(dib_.Bits(), 0, dib_.Count() * sizeof(uint32_t)); }
 
   // Polyline with a pen of its own, as a ribbon's segment is drawn.
   void Draw(const Line& line) {
     HPEN pen = CreatePen(PS_SOLID, 1, RGB((line.colour >> 16) & 0xff, (line.colour >> 8) & 0xff, line.colour & 0xff));
-    HGDIOBJ old = SelectObject(dc_, pen);
+    HGDIOBJ old = SelectObject(dib_.Dc(), pen);
     const POINT ends[2] = {{line.x1, line.y1}, {line.x2, line.y2}};
-    Polyline(dc_, ends, 2);
-    SelectObject(dc_, old);
+    Polyline(dib_.Dc(), ends, 2);
+    SelectObject(dib_.Dc(), old);
     DeleteObject(pen);
   }
 
   // The pixels, XRGB with the unused byte cleared.
   std::vector<uint32_t> Pixels() const {
-    GdiFlush();
-    std::vector<uint32_t> pixels(bits_, bits_ + static_cast<std::size_t>(width_) * height_);
+    const uint32_t* bits = dib_.Bits();
+    std::vector<uint32_t> pixels(bits, bits + dib_.Count());
     for (uint32_t& p : pixels) p &= 0x00ffffffu;
     return pixels;
   }
 
  private:
-  int32_t width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  uint32_t* bits_ = nullptr;
+  DibSection dib_;
 };
 
 // A small generator of our own, so that the lines are the same everywhere.
