@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-// Rows a band of DrawLines holds, about 256 KiB of them.
-constexpr int32_t kBandBytes = 1 << 18;
-
-}  // namespace
-
 void PictureCanvas::Aim(PixelBuffer& whole, const Area& area, bool clip, HDC window) {
   window_ = window;
   int32_t left = 0, top = 0, right = whole.width, bottom = whole.height;
@@ -29,7 +22,7 @@ void PictureCanvas::Aim(PixelBuffer& whole, const Area& area, bool clip, HDC win
   top_ = top;
   dx_ = area.left - left;
   dy_ = area.top - top;
-  bandRows_ = std::max<int32_t>(8, kBandBytes / static_cast<int32_t>(whole.stride * sizeof(uint32_t)));
+  bandRows_ = CacheBandRows(part_.height, whole.stride);
 }
 
 // A paint erases the window to black and the picture keeps its pixels; the

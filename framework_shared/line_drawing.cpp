@@ -170,20 +170,20 @@ bool StartRun(PixelBuffer& buffer, const AxisLine& line, int64_t stepFrom, int64
 // Writes the rest of the run, or (with `endRow`) the part above that row;
 // rows must grow along it.  The run's fields are copied to locals first: a
 // pixel written through a uint32_t pointer could alias them, and the loop
-// would otherwise load and store them again at every pixel.
+// would otherwise load and store them again at every pixel.  The counts
+// are 32-bit in the loops: a run within kNear has fewer than 2^25 steps,
+// and a 32-bit processor has too few registers for 64-bit counters.
 void Advance(Run& run, uint32_t colour, int64_t endRow = INT64_MAX) {
   uint32_t* pixel = run.pixel;
   int32_t error = run.error;
-  int64_t left = run.left;
-  int64_t row = run.row;
   const int32_t errorStep = run.errorStep;
   const int32_t errorWrap = run.errorWrap;
   const std::ptrdiff_t majorStep = run.majorStep;
   const std::ptrdiff_t minorStep = run.minorStep;
   if (run.rowsAreMajor) {
-    int64_t n = std::min(left, endRow - row);
-    row += n;
-    left -= n;
+    int32_t n = static_cast<int32_t>(std::min(run.left, endRow - run.row));
+    run.row += n;
+    run.left -= n;
     for (; n > 0; --n) {
       *pixel = colour;
       pixel += majorStep;
@@ -193,8 +193,11 @@ void Advance(Run& run, uint32_t colour, int64_t endRow = INT64_MAX) {
         pixel += minorStep;
       }
     }
-  } else if (row < endRow) {
-    // The row changes only with a minor step, so it is tested only then.
+  } else if (run.row < endRow) {
+    int32_t left = static_cast<int32_t>(run.left);
+    // The row changes only with a minor step, so it is counted only then.
+    const int32_t rows = static_cast<int32_t>(std::min<int64_t>(endRow - run.row, INT32_MAX));
+    int32_t rowsLeft = rows;
     while (left > 0) {
       *pixel = colour;
       --left;
@@ -203,14 +206,14 @@ void Advance(Run& run, uint32_t colour, int64_t endRow = INT64_MAX) {
       if (error >= errorWrap) {
         error -= errorWrap;
         pixel += minorStep;
-        if (++row >= endRow) break;
+        if (--rowsLeft == 0) break;
       }
     }
+    run.row += rows - rowsLeft;
+    run.left = left;
   }
   run.pixel = pixel;
   run.error = error;
-  run.left = left;
-  run.row = row;
 }
 
 AxisLine AxesOf(const PixelBuffer& buffer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -309,6 +312,14 @@ DamageBox DrawLines(PixelBuffer& buffer, const Line* lines, size_t count, int32_
     }
   }
   return damage;
+}
+
+int32_t CacheBandRows(int32_t height, int32_t stride) {
+  constexpr int64_t kWholeBytes = int64_t{8} << 20;
+  constexpr int64_t kBandBytes = int64_t{512} << 10;
+  const int64_t rowBytes = int64_t{std::max(stride, 1)} * 4;
+  if (rowBytes * height <= kWholeBytes) return std::max(height, 1);
+  return static_cast<int32_t>(std::max<int64_t>(8, kBandBytes / rowBytes));
 }
 
 void BandDamage(const Line* lines, size_t count, int32_t width, int32_t height, int32_t bandRows,

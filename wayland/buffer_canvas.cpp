@@ -5,14 +5,6 @@
 
 #include "framework_shared/mono_colour.h"
 
-namespace {
-
-// Rows of a band of about this many bytes, which stays in a processor's
-// second-level cache while the lines crossing it are drawn.
-constexpr int64_t kBandBytes = 1 << 18;
-
-}  // namespace
-
 void BufferCanvas::DrawSegments(const ColouredSegment* segments, size_t count) {
   lines_.clear();
   for (size_t i = 0; i < count; ++i) {
@@ -20,9 +12,8 @@ void BufferCanvas::DrawSegments(const ColouredSegment* segments, size_t count) {
     const HackColour colour = mono_ ? MonoColour(s.colour) : s.colour;
     lines_.push_back({s.x1, s.y1, s.x2, s.y2, XrgbPixel(colour.red, colour.green, colour.blue)});
   }
-  const int64_t rowBytes = 4 * static_cast<int64_t>(std::max(buffer_.stride, 1));
-  const int32_t bandRows = static_cast<int32_t>(std::max<int64_t>(8, kBandBytes / rowBytes));
-  AddDamage(damage_, DrawLines(buffer_, lines_.data(), lines_.size(), bandRows, runs_));
+  AddDamage(damage_, DrawLines(buffer_, lines_.data(), lines_.size(), CacheBandRows(buffer_.height, buffer_.stride),
+                               runs_));
 }
 
 void DamageHistory::Reset() {
