@@ -82,14 +82,22 @@ void FitCanvas(HWND window) {
   canvas.Resize(client.right - client.left, client.bottom - client.top);
 }
 
-}  // namespace
-
-void DrawFrameWithPens(HDC dc) {
+// Each ribbon with pens on `dc`, in its own area: its next frame when
+// `step`, else the frame it stands at, drawn again.
+void DrawEachWithPens(HDC dc, bool step) {
   for (RibbonPlace& ribbon : ribbons) {
     penCanvas.Aim(dc, ribbon.area, clipped);
-    ribbon.hack->Repaint(penCanvas);
+    if (step) {
+      ribbon.hack->Draw(penCanvas);
+    } else {
+      ribbon.hack->Repaint(penCanvas);
+    }
   }
 }
+
+}  // namespace
+
+void DrawFrameWithPens(HDC dc) { DrawEachWithPens(dc, false); }
 
 const AnimationState& CurrentAnimation() {
   static const AnimationState none;
@@ -126,20 +134,14 @@ void StepFrame() {
       ribbon.hack->Draw(pictureCanvas);
     }
   } else {
-    for (RibbonPlace& ribbon : ribbons) {
-      penCanvas.Aim(dc, ribbon.area, clipped);
-      ribbon.hack->Draw(penCanvas);
-    }
+    DrawEachWithPens(dc, true);
   }
   ReleaseDC(hMainWindow, dc);
 }
 
 void StepFrameWithPens() {
   HDC dc = GetDC(hMainWindow);
-  for (RibbonPlace& ribbon : ribbons) {
-    penCanvas.Aim(dc, ribbon.area, clipped);
-    ribbon.hack->Draw(penCanvas);
-  }
+  DrawEachWithPens(dc, true);
   ReleaseDC(hMainWindow, dc);
 }
 

@@ -88,17 +88,15 @@ std::string Describe(const SettingsCase& c, int32_t monitorMode, bool preview) {
   return text.str();
 }
 
-void StoreSettings(const SettingsCase& c, int32_t monitorMode) {
-  RemoveAllSettings();
-  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
-  settings = Settings{};
-  settings.lineCount = c.lineCount;
-  settings.fineness = c.fineness;
-  settings.headColourDrift = c.drift;
-  settings.tailColourMode = c.tail;
-  settings.changeAmount = c.change;
-  settings.monitorMode = monitorMode;
-  WriteSettings();
+Settings SettingsFor(const SettingsCase& c, int32_t monitorMode) {
+  Settings values;
+  values.lineCount = c.lineCount;
+  values.fineness = c.fineness;
+  values.headColourDrift = c.drift;
+  values.tailColourMode = c.tail;
+  values.changeAmount = c.change;
+  values.monitorMode = monitorMode;
+  return values;
 }
 
 // A saver window whose frames the test steps itself, one at a time.
@@ -143,7 +141,7 @@ class SteppedSaver {
 // and (in the preview) resizing the window on the way, comparing the whole
 // window now and then.  Returns what went wrong, or "".
 std::string CompareFrames(const SettingsCase& c, int32_t monitorMode, bool preview, int frames) {
-  StoreSettings(c, monitorMode);
+  if (!StoreForSaver(SettingsFor(c, monitorMode))) return "the settings could not be stored";
   SteppedSaver saver(preview);
   HWND window = saver.window();
   if (window == nullptr) return "no saver window";
@@ -230,7 +228,7 @@ int ScreenDpi() {
 // come round again.  So the pens of the reference stay out of it.
 TEST(SaverPixelsLongRun, ManyFramesLeaveNoGdiObjectBehind) {
   if (ChildDpi() != 0) GTEST_SKIP();
-  StoreSettings(SettingsCase{999, 900, 1, 1, 8}, 0);
+  ASSERT_TRUE(StoreForSaver(SettingsFor(SettingsCase{999, 900, 1, 1, 8}, 0)));
   SteppedSaver saver(false);
   ASSERT_NE(saver.window(), nullptr);
   ASSERT_TRUE(DrawsInCanvas());
@@ -253,7 +251,7 @@ TEST(SaverPixelsLongRun, ManyFramesLeaveNoGdiObjectBehind) {
 TEST(SaverPixelsLongRun, AFullTrailShowsThePensPixels) {
   if (ChildDpi() != 0) GTEST_SKIP();
   for (const bool preview : {true, false}) {
-    StoreSettings(SettingsCase{999, 900, 1, 1, 8}, 0);
+    ASSERT_TRUE(StoreForSaver(SettingsFor(SettingsCase{999, 900, 1, 1, 8}, 0)));
     SteppedSaver saver(preview);
     ASSERT_NE(saver.window(), nullptr);
     const RECT client = saver.Client();

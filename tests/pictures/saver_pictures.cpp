@@ -21,16 +21,15 @@
 
 namespace {
 
-void StoreSettings(const PictureCase& c) {
-  RemoveAllSettings();
-  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
-  settings = Settings{};
-  settings.lineCount = c.lineCount;
-  settings.fineness = c.fineness;
-  settings.headColourDrift = c.drift;
-  settings.tailColourMode = c.tail;
-  settings.changeAmount = c.change;
-  WriteSettings();
+// The case's settings, the rest (複数画面 among them) at their defaults.
+Settings SettingsFor(const PictureCase& c) {
+  Settings values;
+  values.lineCount = c.lineCount;
+  values.fineness = c.fineness;
+  values.headColourDrift = c.drift;
+  values.tailColourMode = c.tail;
+  values.changeAmount = c.change;
+  return values;
 }
 
 bool WritePicture(const std::string& path, const Capture& picture) {
@@ -56,7 +55,7 @@ TEST(SaverPictures, EachCaseDrawnInARealPreviewWindow) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const PictureCase& c = cases[i];
     SCOPED_TRACE(Describe(c));
-    StoreSettings(c);
+    ASSERT_TRUE(StoreForSaver(SettingsFor(c)));
     // The Wayland program runs each output's ribbon as one of several that
     // may run side by side, from the seed of its output's place (the first
     // here); the saver's one ribbon starts from the run's seed itself.

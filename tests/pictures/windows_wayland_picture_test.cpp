@@ -6,13 +6,13 @@
 // screenshot of its last frame with it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "pictures/picture_cases.h"
+#include "support/environment.h"
 #include "wayland/compositor_session.h"
 #include "x11/x11_test_support.h"
 
@@ -20,11 +20,6 @@ namespace {
 
 // A loaded machine may be several times slower than an idle one.
 constexpr double kDeadline = 60;
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 // A binary PPM, 8 bits a component, as 0xRRGGBB; empty when it is none.
 Image ReadPicture(const std::string& path) {
@@ -78,8 +73,8 @@ int LitPixels(const Image& image) {
 // The Windows saver's pictures of every case, in `folder`; false with
 // `error` when the Windows half failed.
 bool DrawOnWindows(const std::string& folder, std::string& error) {
-  const std::string program = Variable("YURAPON_SAVER_PICTURES");
-  const std::string wineRun = Variable("YURAPON_WINE_RUN");
+  const std::string program = Env("YURAPON_SAVER_PICTURES");
+  const std::string wineRun = Env("YURAPON_WINE_RUN");
   if (program.empty() || wineRun.empty()) {
     error = "YURAPON_SAVER_PICTURES and YURAPON_WINE_RUN must name the Windows half and scripts/wine-run";
     return false;

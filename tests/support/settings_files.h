@@ -19,6 +19,16 @@ inline void RemoveAllSettings() {
   settings = Settings{};
 }
 
+// Stores `values` alone where the saver reads its settings, with no other
+// settings file left to read instead, and leaves them in the record; false
+// when they could not be stored.
+inline bool StoreForSaver(const Settings& values) {
+  RemoveAllSettings();
+  CreateDirectoryW(DirectoryOf(SettingsWritePath()).c_str(), nullptr);
+  settings = values;
+  return WriteSettings().stored();
+}
+
 // The lines, in code page 932, that the writer stores for the settings that
 // follow the first five in the table, with these values: what it adds
 // after the five to a file that holds only those.
