@@ -1,7 +1,5 @@
 #include "animation/frame_showing.h"
 
-#include <algorithm>
-
 namespace {
 
 // Rows of a band put on the window at once: a ribbon's long lines leave
@@ -18,50 +16,24 @@ constexpr int32_t kShownRows = 64;
 // most 0.85 of the pens drawn, up to 1.2 copied; 999 lines over
 // 3840 x 2160 (8,300) cost less copied.  The choice rests on the part and
 // the count of lines only, not on each frame's bands, so that it stays the
-// same frame after frame: a frame drawn on the window leaves the canvas
-// behind, and bringing it back costs a fill of the part.
+// same frame after frame.
 constexpr int64_t kPartPixelsPerDrawnLine = 10000;
 
 bool DrawingIsCheaper(const DamageBox& part, size_t count) {
   return int64_t{part.Width()} * part.Height() > kPartPixelsPerDrawnLine * static_cast<int64_t>(count);
 }
 
-bool Same(const DamageBox& a, const DamageBox& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool Overlap(const DamageBox& a, const DamageBox& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 COLORREF ColourOf(uint32_t pixel) { return RGB((pixel >> 16) & 0xffu, (pixel >> 8) & 0xffu, pixel & 0xffu); }
 
 }  // namespace
 
-bool FrameShowing::DrawnOnWindow(HDC window, DibCanvas& canvas, const DamageBox& part, const Line* lines,
-                                 size_t count) {
-  if (!DrawingIsCheaper(part, count)) {
-    // The canvas there missed what frames drawn on the window drew.  A
-    // frame draws the whole trail again and nothing else is left but
-    // black, so a black part under this frame's lines is whole again.
-    for (auto box = behind_.begin(); box != behind_.end();) {
-      if (!Overlap(*box, part)) {
-        ++box;
-        continue;
-      }
-      PixelBuffer& pixels = canvas.Pixels();
-      const DamageBox dark{std::max(box->left, part.left), std::max(box->top, part.top),
-                           std::min(box->right, part.right), std::min(box->bottom, part.bottom)};
-      PixelBuffer under{pixels.pixels + static_cast<std::ptrdiff_t>(dark.top) * pixels.stride + dark.left,
-                        dark.Width(), dark.Height(), pixels.stride};
-      FillBuffer(under, 0);
-      box = behind_.erase(box);
-    }
-    return false;
-  }
-  if (std::none_of(behind_.begin(), behind_.end(), [&](const DamageBox& b) { return Same(b, part); })) {
-    behind_.push_back(part);
-  }
+// A part drawn on the window leaves its pixels in the canvas black, and a
+// part that is copied keeps them whole.  Which way a part goes changes only
+// with the part or the count of lines, that is with a new start or a new
+// size, and the canvas is new or blackened then: so the canvas under a part
+// that is copied never misses what was drawn on the window.
+bool FrameShowing::DrawnOnWindow(HDC window, const DamageBox& part, const Line* lines, size_t count) {
+  if (!DrawingIsCheaper(part, count)) return false;
   // As the pens a segment would draw, but one pen for them all: making a
   // pen a segment costs as much as drawing its line.
   SaveDC(window);
@@ -80,9 +52,25 @@ bool FrameShowing::DrawnOnWindow(HDC window, DibCanvas& canvas, const DamageBox&
 void FrameShowing::ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const Line* lines,
                              size_t count) {
   BandDamage(lines, count, part.Width(), part.Height(), kShownRows, bands_);
+  // A blit costs a call as well as its pixels.  Where the bands fill most
+  // of the box around them, as a long trail's do (999 lines fill 97 % of
+  // 1920 x 1080), that box goes in one; the pixels between the bands are
+  // black in the canvas as on the window.
+  DamageBox box;
+  int64_t bandPixels = 0;
   for (const DamageBox& band : bands_) {
-    if (!band.Empty()) {
-      canvas.Show(window, {band.left + part.left, band.top + part.top, band.right + part.left, band.bottom + part.top});
-    }
+    AddDamage(box, band);
+    bandPixels += int64_t{band.Width()} * band.Height();
+  }
+  if (box.Empty()) return;
+  const auto shown = [&](const DamageBox& b) {
+    return DamageBox{b.left + part.left, b.top + part.top, b.right + part.left, b.bottom + part.top};
+  };
+  if (bandPixels * 10 >= int64_t{box.Width()} * box.Height() * 9) {
+    canvas.Show(window, shown(box));
+    return;
+  }
+  for (const DamageBox& band : bands_) {
+    if (!band.Empty()) canvas.Show(window, shown(band));
   }
 }

@@ -18,15 +18,14 @@ class FrameShowing {
   // Draws `lines` (their coordinates from the top left of `part`, clipped
   // to it) on the window directly and returns true when that is the cheaper
   // way for lines this many over a part this large; otherwise returns false
-  // and leaves the lines to be drawn into `canvas` and shown with ShowBands.
-  bool DrawnOnWindow(HDC window, DibCanvas& canvas, const DamageBox& part, const Line* lines, size_t count);
+  // and leaves the lines to be drawn into the canvas and shown with
+  // ShowBands.
+  bool DrawnOnWindow(HDC window, const DamageBox& part, const Line* lines, size_t count);
 
   // Puts on the window the bands of `part` of `canvas` that `lines` drew in.
   void ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const Line* lines, size_t count);
 
  private:
-  // Parts whose canvas pixels frames drawn on the window left behind.
-  std::vector<DamageBox> behind_;
   // Kept from frame to frame, so that a frame allocates nothing.
   std::vector<DamageBox> bands_;
 };

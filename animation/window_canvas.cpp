@@ -40,7 +40,7 @@ void PictureCanvas::DrawSegments(const ColouredSegment* segments, size_t count) 
     lines_.push_back({dx_ + s.x1, dy_ + s.y1, dx_ + s.x2, dy_ + s.y2, pixel});
   }
   const DamageBox part{left_, top_, left_ + part_.width, top_ + part_.height};
-  if (showing_.DrawnOnWindow(window_, picture_, part, lines_.data(), lines_.size())) return;
+  if (showing_.DrawnOnWindow(window_, part, lines_.data(), lines_.size())) return;
   if (DrawLines(part_, lines_.data(), lines_.size(), bandRows_, runs_).Empty()) return;
   showing_.ShowBands(window_, picture_, part, lines_.data(), lines_.size());
 }
