@@ -3,7 +3,10 @@
 // the rate at which the real saver window, full screen, draws its frames.
 // Then the saver's CPU time per frame against the plain-GDI floor (the same
 // frames drawn on the window with a pen and Polyline a segment), the two
-// taking turns, at lineCount 150 and 999 and fineness 900 and 4999.
+// taking turns, at lineCount 150 and 999 and fineness 900 and 4999, frames
+// back to back; last, at the default settings, the CPU time per second of
+// the two taking turns on the saver's own timer, as a user's machine runs
+// them, the X server's share of showing each frame included.
 //
 //   saver_frame_rate [seconds] [tailColourMode...]
 //
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -387,6 +391,97 @@ bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, do
   return true;
 }
 
+// Whether the saver window's timer draws its frames with a pen a segment,
+// as the plain-GDI floor does, instead of the saver's own way.
+bool timerDrawsWithPens = false;
+WNDPROC saverProc = nullptr;
+
+LRESULT CALLBACK FloorOrSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId && timerDrawsWithPens) {
+    StepFrameWithPens();
+    return 0;
+  }
+  return CallWindowProcW(saverProc, window, message, wParam, lParam);
+}
+
+// The saver's CPU time per second against the floor's as the user's
+// machine spends it: on the 10 ms timer, the thread idle between frames,
+// which is when Wine puts what a window drew on the X server's screen, so
+// the X server's share is the one a running saver costs.  Taking turns of
+// `turnSeconds`, `rounds` each.
+bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int rounds) {
+  settings = Settings{};
+  settings.lineCount = lineCount;
+  settings.fineness = fineness;
+  WriteSettings();
+  HWND saver = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
+  if (saver == nullptr) {
+    std::printf("floor on the timer: the window could not be created\n");
+    return false;
+  }
+  saverProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(saver, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FloorOrSaverProc)));
+  RECT client;
+  GetClientRect(saver, &client);
+  long frames = 0;
+  timerDrawsWithPens = false;
+  bool alive = Pump(saver, kSettleSeconds, &frames);
+  for (int32_t i = 0; alive && i <= lineCount; ++i) StepFrame();
+  std::vector<double> ratios;
+  double saverCpu = 0, floorCpu = 0, saverWall = 0, floorWall = 0;
+  long saverFrames = 0, floorFrames = 0;
+  Sample saverParts, floorParts;
+  saverParts.helpers.assign(WatchedHelpers().size(), 0);
+  floorParts.helpers.assign(WatchedHelpers().size(), 0);
+  for (int round = 0; alive && round < rounds; ++round) {
+    timerDrawsWithPens = false;
+    long a = 0, b = 0;
+    const Sample s0 = Take();
+    alive = Pump(saver, turnSeconds, &a);
+    const Sample s1 = Take();
+    timerDrawsWithPens = true;
+    alive = alive && Pump(saver, turnSeconds, &b);
+    const Sample s2 = Take();
+    const double saverRate = (TotalCpu(s1) - TotalCpu(s0)) / (s1.wall - s0.wall);
+    const double floorRate = (TotalCpu(s2) - TotalCpu(s1)) / (s2.wall - s1.wall);
+    saverCpu += TotalCpu(s1) - TotalCpu(s0);
+    floorCpu += TotalCpu(s2) - TotalCpu(s1);
+    saverWall += s1.wall - s0.wall;
+    floorWall += s2.wall - s1.wall;
+    saverFrames += a;
+    floorFrames += b;
+    saverParts.process += s1.process - s0.process;
+    floorParts.process += s2.process - s1.process;
+    for (size_t i = 0; i < s0.helpers.size(); ++i) {
+      saverParts.helpers[i] += s1.helpers[i] - s0.helpers[i];
+      floorParts.helpers[i] += s2.helpers[i] - s1.helpers[i];
+    }
+    if (floorRate > 0) ratios.push_back(saverRate / floorRate);
+  }
+  timerDrawsWithPens = false;
+  Close(saver);
+  if (!alive || ratios.empty() || saverWall <= 0 || floorWall <= 0) {
+    std::printf("floor on the timer: the saver window closed on its own; no figures\n");
+    return false;
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%ldx%ld lineCount %4d fineness %4d on the timer: CPU ms per second (all processes) saver %6.1f "
+              "(%.1f frames/s), GDI floor %6.1f (%.1f frames/s); saver/floor median %.2f (%.2f to %.2f over %d "
+              "rounds of %.1f s)\n",
+              static_cast<long>(client.right), static_cast<long>(client.bottom), lineCount, fineness,
+              saverCpu * 1000 / saverWall, saverFrames / saverWall, floorCpu * 1000 / floorWall,
+              floorFrames / floorWall, ratios[ratios.size() / 2], ratios.front(), ratios.back(), rounds, turnSeconds);
+  const std::vector<Helper> helpers = WatchedHelpers();
+  for (const auto& [what, parts, wall] : {std::make_tuple("saver", saverParts, saverWall),
+                                          std::make_tuple("GDI floor", floorParts, floorWall)}) {
+    std::printf("  %s, CPU ms per second: process %.1f", what, parts.process * 1000 / wall);
+    for (size_t i = 0; i < helpers.size(); ++i) std::printf(", %s %.1f", helpers[i].name, parts.helpers[i] * 1000 / wall);
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+  return true;
+}
+
 // The settings file as it stood before the run, put back afterwards.
 class SavedFile {
  public:
@@ -441,5 +536,8 @@ int main(int argc, char** argv) {
       whole = CompareWithFloor(lineCount, fineness, framesPerTurn, seconds / 10, 5) && whole;
     }
   }
+  // The defaults, as a user's machine runs them.
+  const Settings defaults;
+  whole = CompareOnTimer(defaults.lineCount, defaults.fineness, seconds / 5, 5) && whole;
   return whole ? 0 : 1;
 }
