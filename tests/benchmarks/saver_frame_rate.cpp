@@ -26,7 +26,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -391,24 +390,48 @@ bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, do
   return true;
 }
 
-// Whether the saver window's timer draws its frames with a pen a segment,
-// as the plain-GDI floor does, instead of the saver's own way.
-bool timerDrawsWithPens = false;
+// What the saver window's timer does in a turn: the saver's frame; the
+// plain-GDI floor's (a pen a segment); or only one pixel at each of the
+// window's far corners, which Wine shows as one box around both: the whole
+// window, what showing any frame that spans it costs, drawn or not.
+enum class TimerWork { kSaver, kFloor, kCorners };
+TimerWork timerWork = TimerWork::kSaver;
 WNDPROC saverProc = nullptr;
 
-LRESULT CALLBACK FloorOrSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER && wParam == kTimerId && timerDrawsWithPens) {
-    StepFrameWithPens();
+LRESULT CALLBACK TurnTakingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId && timerWork != TimerWork::kSaver) {
+    if (timerWork == TimerWork::kFloor) {
+      StepFrameWithPens();
+    } else {
+      RECT client;
+      GetClientRect(window, &client);
+      HDC dc = GetDC(window);
+      static int shade = 0;
+      shade = (shade + 1) % 200;
+      SetPixelV(dc, 0, 0, RGB(shade, 0, 0));
+      SetPixelV(dc, client.right - 1, client.bottom - 1, RGB(shade, 0, 0));
+      ReleaseDC(window, dc);
+    }
     return 0;
   }
   return CallWindowProcW(saverProc, window, message, wParam, lParam);
 }
 
+// CPU time per second, and frames, of one kind of turn, summed over rounds.
+struct TurnTotals {
+  explicit TurnTotals(const char* turnName) : name(turnName) {}
+  const char* name;
+  double wall = 0;
+  long frames = 0;
+  Sample cpu;
+  std::vector<double> perSecond;  // all processes, each round
+};
+
 // The saver's CPU time per second against the floor's as the user's
 // machine spends it: on the 10 ms timer, the thread idle between frames,
 // which is when Wine puts what a window drew on the X server's screen, so
-// the X server's share is the one a running saver costs.  Taking turns of
-// `turnSeconds`, `rounds` each.
+// the X server's share is the one a running saver costs.  The two corner
+// pixels take turns as well.  `rounds` rounds of turns of `turnSeconds`.
 bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int rounds) {
   settings = Settings{};
   settings.lineCount = lineCount;
@@ -420,62 +443,62 @@ bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int
     return false;
   }
   saverProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(saver, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FloorOrSaverProc)));
+      SetWindowLongPtrW(saver, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TurnTakingProc)));
   RECT client;
   GetClientRect(saver, &client);
   long frames = 0;
-  timerDrawsWithPens = false;
+  timerWork = TimerWork::kSaver;
   bool alive = Pump(saver, kSettleSeconds, &frames);
   for (int32_t i = 0; alive && i <= lineCount; ++i) StepFrame();
-  std::vector<double> ratios;
-  double saverCpu = 0, floorCpu = 0, saverWall = 0, floorWall = 0;
-  long saverFrames = 0, floorFrames = 0;
-  Sample saverParts, floorParts;
-  saverParts.helpers.assign(WatchedHelpers().size(), 0);
-  floorParts.helpers.assign(WatchedHelpers().size(), 0);
+  const size_t helperCount = WatchedHelpers().size();
+  std::vector<std::pair<TimerWork, TurnTotals>> turns = {{TimerWork::kSaver, TurnTotals("saver")},
+                                                         {TimerWork::kFloor, TurnTotals("GDI floor")},
+                                                         {TimerWork::kCorners, TurnTotals("two corner pixels")}};
+  for (auto& turn : turns) turn.second.cpu.helpers.assign(helperCount, 0);
   for (int round = 0; alive && round < rounds; ++round) {
-    timerDrawsWithPens = false;
-    long a = 0, b = 0;
-    const Sample s0 = Take();
-    alive = Pump(saver, turnSeconds, &a);
-    const Sample s1 = Take();
-    timerDrawsWithPens = true;
-    alive = alive && Pump(saver, turnSeconds, &b);
-    const Sample s2 = Take();
-    const double saverRate = (TotalCpu(s1) - TotalCpu(s0)) / (s1.wall - s0.wall);
-    const double floorRate = (TotalCpu(s2) - TotalCpu(s1)) / (s2.wall - s1.wall);
-    saverCpu += TotalCpu(s1) - TotalCpu(s0);
-    floorCpu += TotalCpu(s2) - TotalCpu(s1);
-    saverWall += s1.wall - s0.wall;
-    floorWall += s2.wall - s1.wall;
-    saverFrames += a;
-    floorFrames += b;
-    saverParts.process += s1.process - s0.process;
-    floorParts.process += s2.process - s1.process;
-    for (size_t i = 0; i < s0.helpers.size(); ++i) {
-      saverParts.helpers[i] += s1.helpers[i] - s0.helpers[i];
-      floorParts.helpers[i] += s2.helpers[i] - s1.helpers[i];
+    for (auto& [work, totals] : turns) {
+      timerWork = work;
+      long ticks = 0;
+      const Sample from = Take();
+      alive = alive && Pump(saver, turnSeconds, &ticks);
+      const Sample to = Take();
+      const double wall = to.wall - from.wall;
+      totals.wall += wall;
+      totals.frames += ticks;
+      totals.cpu.process += to.process - from.process;
+      for (size_t i = 0; i < helperCount; ++i) totals.cpu.helpers[i] += to.helpers[i] - from.helpers[i];
+      if (wall > 0) totals.perSecond.push_back((TotalCpu(to) - TotalCpu(from)) / wall);
     }
-    if (floorRate > 0) ratios.push_back(saverRate / floorRate);
   }
-  timerDrawsWithPens = false;
+  timerWork = TimerWork::kSaver;
   Close(saver);
-  if (!alive || ratios.empty() || saverWall <= 0 || floorWall <= 0) {
+  if (!alive || turns[1].second.perSecond.empty()) {
     std::printf("floor on the timer: the saver window closed on its own; no figures\n");
     return false;
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("%ldx%ld lineCount %4d fineness %4d on the timer: CPU ms per second (all processes) saver %6.1f "
-              "(%.1f frames/s), GDI floor %6.1f (%.1f frames/s); saver/floor median %.2f (%.2f to %.2f over %d "
-              "rounds of %.1f s)\n",
-              static_cast<long>(client.right), static_cast<long>(client.bottom), lineCount, fineness,
-              saverCpu * 1000 / saverWall, saverFrames / saverWall, floorCpu * 1000 / floorWall,
-              floorFrames / floorWall, ratios[ratios.size() / 2], ratios.front(), ratios.back(), rounds, turnSeconds);
+  std::printf("%ldx%ld lineCount %4d fineness %4d on the timer, %d rounds of %.1f s turns:\n",
+              static_cast<long>(client.right), static_cast<long>(client.bottom), lineCount, fineness, rounds,
+              turnSeconds);
   const std::vector<Helper> helpers = WatchedHelpers();
-  for (const auto& [what, parts, wall] : {std::make_tuple("saver", saverParts, saverWall),
-                                          std::make_tuple("GDI floor", floorParts, floorWall)}) {
-    std::printf("  %s, CPU ms per second: process %.1f", what, parts.process * 1000 / wall);
-    for (size_t i = 0; i < helpers.size(); ++i) std::printf(", %s %.1f", helpers[i].name, parts.helpers[i] * 1000 / wall);
+  const std::vector<double>& floorRounds = turns[1].second.perSecond;
+  for (const auto& [work, totals] : turns) {
+    std::printf("  %-18s CPU ms per second %6.1f (process %.1f", totals.name, TotalCpu(totals.cpu) * 1000 / totals.wall,
+                totals.cpu.process * 1000 / totals.wall);
+    for (size_t i = 0; i < helpers.size(); ++i) {
+      std::printf(", %s %.1f", helpers[i].name, totals.cpu.helpers[i] * 1000 / totals.wall);
+    }
+    std::printf("), %.1f frames/s", totals.frames / totals.wall);
+    if (work != TimerWork::kFloor) {
+      // Each round's turn against the floor's turn of the same round.
+      std::vector<double> ratios;
+      for (size_t r = 0; r < totals.perSecond.size() && r < floorRounds.size(); ++r) {
+        if (floorRounds[r] > 0) ratios.push_back(totals.perSecond[r] / floorRounds[r]);
+      }
+      std::sort(ratios.begin(), ratios.end());
+      if (!ratios.empty()) {
+        std::printf("; /floor median %.2f (%.2f to %.2f)", ratios[ratios.size() / 2], ratios.front(), ratios.back());
+      }
+    }
     std::printf("\n");
   }
   std::fflush(stdout);
