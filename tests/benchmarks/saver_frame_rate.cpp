@@ -332,21 +332,26 @@ double TotalCpu(const Sample& s) {
   return total;
 }
 
+// The full-screen saver window with these settings, the rest at their
+// defaults; nullptr, said under `what`, when it could not be made.
+HWND OpenSaver(int32_t lineCount, int32_t fineness, const char* what) {
+  settings = Settings{};
+  settings.lineCount = lineCount;
+  settings.fineness = fineness;
+  WriteSettings();
+  HWND saver = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
+  if (saver == nullptr) std::printf("%s: the window could not be created\n", what);
+  return saver;
+}
+
 // The saver's frames against the floor's, `rounds` turns each of at least
 // `framesPerTurn` frames back to back, at one setting; false when the
 // window could not be made or went.  A turn lasts at least `turnSeconds`:
 // CPU time under Wine comes in ticks of 10 ms, and a cheap frame's turn of
 // a few hundred milliseconds would be measured to no better than a tenth.
 bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, double turnSeconds, int rounds) {
-  settings = Settings{};
-  settings.lineCount = lineCount;
-  settings.fineness = fineness;
-  WriteSettings();
-  HWND saver = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
-  if (saver == nullptr) {
-    std::printf("floor: the window could not be created\n");
-    return false;
-  }
+  HWND saver = OpenSaver(lineCount, fineness, "floor");
+  if (saver == nullptr) return false;
   KillTimer(saver, kTimerId);
   RECT client;
   GetClientRect(saver, &client);
@@ -433,15 +438,8 @@ struct TurnTotals {
 // the X server's share is the one a running saver costs.  The two corner
 // pixels take turns as well.  `rounds` rounds of turns of `turnSeconds`.
 bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int rounds) {
-  settings = Settings{};
-  settings.lineCount = lineCount;
-  settings.fineness = fineness;
-  WriteSettings();
-  HWND saver = CreateScreenSaverWindow(SaverMode::Saver, nullptr, VirtualScreenRect());
-  if (saver == nullptr) {
-    std::printf("floor on the timer: the window could not be created\n");
-    return false;
-  }
+  HWND saver = OpenSaver(lineCount, fineness, "floor on the timer");
+  if (saver == nullptr) return false;
   saverProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(saver, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TurnTakingProc)));
   RECT client;
