@@ -396,10 +396,11 @@ bool CompareWithFloor(int32_t lineCount, int32_t fineness, int framesPerTurn, do
 }
 
 // What the saver window's timer does in a turn: the saver's frame; the
-// plain-GDI floor's (a pen a segment); or only one pixel at each of the
+// plain-GDI floor's (a pen a segment); only one pixel at each of the
 // window's far corners, which Wine shows as one box around both: the whole
-// window, what showing any frame that spans it costs, drawn or not.
-enum class TimerWork { kSaver, kFloor, kCorners };
+// window, what showing any frame that spans it costs, drawn or not; or,
+// to compare, the same two pixels side by side, a box of two pixels.
+enum class TimerWork { kSaver, kFloor, kCorners, kSideBySide };
 TimerWork timerWork = TimerWork::kSaver;
 WNDPROC saverProc = nullptr;
 
@@ -414,7 +415,11 @@ LRESULT CALLBACK TurnTakingProc(HWND window, UINT message, WPARAM wParam, LPARAM
       static int shade = 0;
       shade = (shade + 1) % 200;
       SetPixelV(dc, 0, 0, RGB(shade, 0, 0));
-      SetPixelV(dc, client.right - 1, client.bottom - 1, RGB(shade, 0, 0));
+      if (timerWork == TimerWork::kCorners) {
+        SetPixelV(dc, client.right - 1, client.bottom - 1, RGB(shade, 0, 0));
+      } else {
+        SetPixelV(dc, 1, 0, RGB(shade, 0, 0));
+      }
       ReleaseDC(window, dc);
     }
     return 0;
@@ -435,8 +440,8 @@ struct TurnTotals {
 // The saver's CPU time per second against the floor's as the user's
 // machine spends it: on the 10 ms timer, the thread idle between frames,
 // which is when Wine puts what a window drew on the X server's screen, so
-// the X server's share is the one a running saver costs.  The two corner
-// pixels take turns as well.  `rounds` rounds of turns of `turnSeconds`.
+// the X server's share is the one a running saver costs.  The two pairs
+// of pixels take turns as well.  `rounds` rounds of turns of `turnSeconds`.
 bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int rounds) {
   HWND saver = OpenSaver(lineCount, fineness, "floor on the timer");
   if (saver == nullptr) return false;
@@ -451,7 +456,8 @@ bool CompareOnTimer(int32_t lineCount, int32_t fineness, double turnSeconds, int
   const size_t helperCount = WatchedHelpers().size();
   std::vector<std::pair<TimerWork, TurnTotals>> turns = {{TimerWork::kSaver, TurnTotals("saver")},
                                                          {TimerWork::kFloor, TurnTotals("GDI floor")},
-                                                         {TimerWork::kCorners, TurnTotals("two corner pixels")}};
+                                                         {TimerWork::kCorners, TurnTotals("two corner pixels")},
+                                                         {TimerWork::kSideBySide, TurnTotals("two pixels beside")}};
   for (auto& turn : turns) turn.second.cpu.helpers.assign(helperCount, 0);
   for (int round = 0; alive && round < rounds; ++round) {
     for (auto& [work, totals] : turns) {
