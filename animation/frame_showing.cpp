@@ -6,6 +6,10 @@ namespace {
 // most of their box untouched, and a band costs a blit.
 constexpr int32_t kShownRows = 64;
 
+// Frames shown as one box, once their bands were found to fill it, before
+// the bands are worked out again.
+constexpr int32_t kBoxFrames = 15;
+
 // Copying a frame's bands costs about their area, which grows with the
 // ribbon's part (with 150 lines at fineness 900 they cover some 40 % of
 // it); drawing its lines on the window costs about a call a line, whatever
@@ -49,8 +53,24 @@ bool FrameShowing::DrawnOnWindow(HDC window, const DamageBox& part, const Line* 
   return true;
 }
 
-void FrameShowing::ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const Line* lines,
-                             size_t count) {
+void FrameShowing::ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const DamageBox& drawn,
+                             const Line* lines, size_t count) {
+  const auto shown = [&](const DamageBox& b) {
+    return DamageBox{b.left + part.left, b.top + part.top, b.right + part.left, b.bottom + part.top};
+  };
+  // A trail spreads out or draws in over many frames, so a part whose
+  // bands filled their box goes on as one box for a while without working
+  // them out: the box around what was drawn holds every pixel changed, so
+  // the picture shown is the same either way.  Several parts take turns
+  // and always work out their bands.
+  const bool samePart = part.left == lastPart_.left && part.top == lastPart_.top &&
+                        part.right == lastPart_.right && part.bottom == lastPart_.bottom;
+  lastPart_ = part;
+  if (samePart && boxFramesLeft_ > 0) {
+    --boxFramesLeft_;
+    canvas.Show(window, shown(drawn));
+    return;
+  }
   BandDamage(lines, count, part.Width(), part.Height(), kShownRows, bands_);
   // A blit costs a call as well as its pixels.  Where the bands fill most
   // of the box around them, as a long trail's do (999 lines fill 97 % of
@@ -62,11 +82,10 @@ void FrameShowing::ShowBands(HDC window, const DibCanvas& canvas, const DamageBo
     AddDamage(box, band);
     bandPixels += int64_t{band.Width()} * band.Height();
   }
+  boxFramesLeft_ = 0;
   if (box.Empty()) return;
-  const auto shown = [&](const DamageBox& b) {
-    return DamageBox{b.left + part.left, b.top + part.top, b.right + part.left, b.bottom + part.top};
-  };
   if (bandPixels * 10 >= int64_t{box.Width()} * box.Height() * 9) {
+    boxFramesLeft_ = kBoxFrames;
     canvas.Show(window, shown(box));
     return;
   }

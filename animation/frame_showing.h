@@ -22,10 +22,17 @@ class FrameShowing {
   // ShowBands.
   bool DrawnOnWindow(HDC window, const DamageBox& part, const Line* lines, size_t count);
 
-  // Puts on the window the bands of `part` of `canvas` that `lines` drew in.
-  void ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const Line* lines, size_t count);
+  // Puts on the window the bands of `part` of `canvas` that `lines` drew
+  // in; `drawn` is the box around every pixel they wrote (from the top left
+  // of `part`).
+  void ShowBands(HDC window, const DibCanvas& canvas, const DamageBox& part, const DamageBox& drawn,
+                 const Line* lines, size_t count);
 
  private:
   // Kept from frame to frame, so that a frame allocates nothing.
   std::vector<DamageBox> bands_;
+  // The part of the last frame shown, and how many more frames of it go
+  // on the window as one box without working out their bands.
+  DamageBox lastPart_;
+  int32_t boxFramesLeft_ = 0;
 };

@@ -41,8 +41,9 @@ void PictureCanvas::DrawSegments(const ColouredSegment* segments, size_t count) 
   }
   const DamageBox part{left_, top_, left_ + part_.width, top_ + part_.height};
   if (showing_.DrawnOnWindow(window_, part, lines_.data(), lines_.size())) return;
-  if (DrawLines(part_, lines_.data(), lines_.size(), bandRows_, runs_).Empty()) return;
-  showing_.ShowBands(window_, picture_, part, lines_.data(), lines_.size());
+  const DamageBox drawn = DrawLines(part_, lines_.data(), lines_.size(), bandRows_, runs_);
+  if (drawn.Empty()) return;
+  showing_.ShowBands(window_, picture_, part, drawn, lines_.data(), lines_.size());
 }
 
 void PenCanvas::Aim(HDC dc, const Area& area, bool clip) {
