@@ -89,12 +89,7 @@ std::string Describe(const SettingsCase& c, int32_t monitorMode, bool preview) {
 }
 
 Settings SettingsFor(const SettingsCase& c, int32_t monitorMode) {
-  Settings values;
-  values.lineCount = c.lineCount;
-  values.fineness = c.fineness;
-  values.headColourDrift = c.drift;
-  values.tailColourMode = c.tail;
-  values.changeAmount = c.change;
+  Settings values = SettingsOfCase(c);
   values.monitorMode = monitorMode;
   return values;
 }

@@ -21,17 +21,6 @@
 
 namespace {
 
-// The case's settings, the rest (複数画面 among them) at their defaults.
-Settings SettingsFor(const PictureCase& c) {
-  Settings values;
-  values.lineCount = c.lineCount;
-  values.fineness = c.fineness;
-  values.headColourDrift = c.drift;
-  values.tailColourMode = c.tail;
-  values.changeAmount = c.change;
-  return values;
-}
-
 bool WritePicture(const std::string& path, const Capture& picture) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
@@ -55,7 +44,7 @@ TEST(SaverPictures, EachCaseDrawnInARealPreviewWindow) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const PictureCase& c = cases[i];
     SCOPED_TRACE(Describe(c));
-    ASSERT_TRUE(StoreForSaver(SettingsFor(c)));
+    ASSERT_TRUE(StoreForSaver(SettingsOfCase(c)));
     // The Wayland program runs each output's ribbon as one of several that
     // may run side by side, from the seed of its output's place (the first
     // here); the saver's one ribbon starts from the run's seed itself.

@@ -29,6 +29,20 @@ inline bool StoreForSaver(const Settings& values) {
   return WriteSettings().stored();
 }
 
+// The settings of a test case that names the five the dialog edits, as
+// fields lineCount, fineness, drift, tail and change; the rest at their
+// defaults.
+template <typename Case>
+Settings SettingsOfCase(const Case& c) {
+  Settings values;
+  values.lineCount = c.lineCount;
+  values.fineness = c.fineness;
+  values.headColourDrift = c.drift;
+  values.tailColourMode = c.tail;
+  values.changeAmount = c.change;
+  return values;
+}
+
 // The lines, in code page 932, that the writer stores for the settings that
 // follow the first five in the table, with these values: what it adds
 // after the five to a file that holds only those.
