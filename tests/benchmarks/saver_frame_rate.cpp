@@ -6,7 +6,8 @@
 // taking turns, at lineCount 150 and 999 and fineness 900 and 4999, frames
 // back to back; last, at the default settings, the CPU time per second of
 // the two taking turns on the saver's own timer, as a user's machine runs
-// them, the X server's share of showing each frame included.
+// them, the X server's share of showing each frame included, and of two
+// pixels at the window's far corners and two side by side.
 //
 //   saver_frame_rate [seconds] [tailColourMode...]
 //
